@@ -1,0 +1,72 @@
+#include "Application.h"
+
+#include "GroupBoxStyle.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+void ShowErrorBox(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message + ".", QMessageBox::Ok);
+    box.exec();
+}
+
+TApplication::TErrorReporter& Reporter()
+{
+    static TApplication::TErrorReporter reporter = ShowErrorBox;
+    return reporter;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // No display name: the desktop would append it to the window caption.
+    setApplicationName("Velmora");
+    setStyle(new TGroupBoxStyle);
+    setFont(WindowFont());
+}
+
+QFont TApplication::WindowFont()
+{
+    // The layout was drawn for an 8-point bitmap sans serif that Linux does not have.
+    // Liberation Sans (Arial's metrics) is wider than it: "49 bodźców(standard)" would
+    // not fit its radio button beside Fusion's indicator. The narrow cut of the same
+    // family keeps every caption inside its control and matches the Arial stand-in.
+    QFont font("Liberation Sans Narrow");
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont TApplication::ArialFont(int pixelSize)
+{
+    // Liberation Sans is metric-compatible with Arial.
+    QFont font("Liberation Sans");
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ReportError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportError("Nieznany błąd");
+    }
+    return true;
+}
+
+void TApplication::ReportError(const QString& message)
+{
+    Reporter()(message);
+}
+
+void TApplication::SetErrorReporter(TErrorReporter reporter)
+{
+    Reporter() = reporter ? std::move(reporter) : TErrorReporter(ShowErrorBox);
+}

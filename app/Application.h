@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+// The application object: one look everywhere (Fusion, the window font) and the one
+// place where an error that leaves an event handler is reported, after which the
+// program goes on.
+class TApplication : public QApplication {
+public:
+    using TErrorReporter = std::function<void(const QString& message)>;
+
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The default error report: a modal box with the message and a full stop, an error
+    // icon, the caption "Velmora" and one OK button. Tests may replace it.
+    static void ReportError(const QString& message);
+    static void SetErrorReporter(TErrorReporter reporter);
+
+    // The stand-in for the layout's "MS Sans Serif", 11 pixels.
+    static QFont WindowFont();
+    // The stand-in for the layout's bold Arial.
+    static QFont ArialFont(int pixelSize);
+};

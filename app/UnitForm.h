@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStringList>
+
+#include "ImageBox.h"
+#include "Shape.h"
+#include "StringGrid.h"
+#include "Tagged.h"
+
+// The console's one window: the navigation column, the three pages lying on one
+// another (control, detailed results, chart) and the waiting indicator.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // arguments: the command line without the program name; only the first counts.
+    explicit TForm1(const QStringList& arguments);
+    ~TForm1() override;
+
+    // The layout: one field per control, named as the control.
+    QMenuBar* MenuGlowne;
+    QMenu* Item1;
+    TTimer* Timer1;
+
+    QFrame* Panel2;
+    QPushButton* BtnSTER;
+    QPushButton* BtnWYN;
+    QPushButton* BtnWYK;
+
+    QFrame* PanelWYK;
+    QGroupBox* Group1;
+    TImage* ImageWykres;
+
+    QFrame* PanelWYN;
+    QGroupBox* GroupBox1;
+    TShape* Shape9;
+    TShape* Shape8;
+    TShape* Shape7;
+    TShape* Shape4;
+    TShape* Shape5;
+    TShape* Shape6;
+    QLabel* LabelBledy2;
+    QLabel* LabelPoprawn2;
+    QLabel* LabelCzas2;
+    QLabel* LabelBledyL2;
+    QLabel* LabelPoprawnL2;
+    QLabel* LabelCzasL2;
+    QLabel* Label1;
+    QLabel* LabelMaxCzas;
+    QLabel* Label3;
+    QLabel* LabelMinCzas;
+    QLabel* Label5;
+    QLabel* LabelSredCzas;
+    TStringGrid* StringGridWYN;
+    TBitBtn* BitBtn_Los49;
+    TBitBtn* BitBtn_Los73;
+    TBitBtn* BitBtn_Los98;
+
+    QFrame* PanelSTER;
+    QPushButton* ButtonPrzeslij;
+    QGroupBox* GroupBoxPRG;
+    QRadioButton* RB_PR1;
+    QRadioButton* RB_PR2;
+    QRadioButton* RB_PR3;
+    QGroupBox* GroupBoxTempo;
+    QRadioButton* RB_TEMP30;
+    QRadioButton* RB_TEMP50;
+    QRadioButton* RB_TEMP70;
+    QRadioButton* RB_TEMP90;
+    QGroupBox* GroupBoxReka;
+    QRadioButton* RBPrawa;
+    QRadioButton* RBLewa;
+    QGroupBox* GroupBoxLos;
+    QRadioButton* RBLosStaly;
+    QRadioButton* RBLosLos;
+    QPushButton* ButtonStart;
+    QPushButton* NOWY;
+    QGroupBox* GroupBoxIlosc;
+    QRadioButton* RB_BODZ49;
+    QRadioButton* RB_BODZ73;
+    QRadioButton* RB_BODZ98;
+    QGroupBox* GroupBox6;
+    TShape* Shape1;
+    TShape* Shape2;
+    TShape* Shape3;
+    QLabel* LabelBledy;
+    QLabel* LabelPoprawn;
+    QLabel* LabelCzas;
+    QLabel* LabelBledyL;
+    QLabel* LabelPoprawnL;
+    QLabel* LabelCzasL;
+    QLabel* LabelODP1;
+    QLabel* LabelODP2;
+
+    void HideAllPanels();
+    void HideSummary();
+    void SetWaiting(bool Value);
+
+public slots:
+    void Timer1Timer();
+    void BtnSTERClick();
+    void BtnWYNClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateLayout();
+    void CreateNavigation();
+    void CreateChartPage();
+    void CreateResultsPage();
+    void CreateControlPage();
+    void FormCreate();
+    void FormDestroy();
+
+    QStringList FArguments;
+    bool FCentred = false;
+};
+
+// The one main window, set from the moment its construction begins.
+extern TForm1* Form1;

@@ -1,0 +1,10 @@
+#include "Application.h"
+#include "UnitForm.h"
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    TForm1 window(application.arguments().mid(1));
+    window.show();
+    return application.exec();
+}
