@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "Application.h"
+#include "ReadCom.h"
+#include "Seriall_Unit.h"
 
 TForm1* Form1 = nullptr;
 
@@ -182,6 +184,7 @@ void TForm1::CreateNavigation()
 
     connect(BtnSTER, &QPushButton::clicked, this, &TForm1::BtnSTERClick);
     connect(BtnWYN, &QPushButton::clicked, this, &TForm1::BtnWYNClick);
+    connect(BtnWYK, &QPushButton::clicked, this, &TForm1::BtnWYKClick);
 }
 
 void TForm1::CreateChartPage()
@@ -219,6 +222,9 @@ void TForm1::CreateResultsPage()
 
     StringGridWYN = Place(new TStringGrid(PanelWYN, 2, 2, 89, 16), "StringGridWYN", {320, 8, 185, 377});
     StringGridWYN->setFont(Font(11, true));
+    StringGridWYN->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect) {
+        StringGridWYNDrawCell(painter, col, row, rect);
+    };
 
     BitBtn_Los49 = PushButton<TBitBtn>(PanelWYN, "BitBtn_Los49", {512, 8, 51, 25}, "losuj 49");
     BitBtn_Los73 = PushButton<TBitBtn>(PanelWYN, "BitBtn_Los73", {512, 40, 51, 25}, "losuj 73");
@@ -229,6 +235,7 @@ void TForm1::CreateResultsPage()
     for (QPushButton* button : {BitBtn_Los49, BitBtn_Los73, BitBtn_Los98}) {
         button->setFont(TApplication::WindowFont());
         button->hide();
+        connect(button, &QPushButton::clicked, this, &TForm1::BitBtn_Los49Click);
     }
 }
 
@@ -281,10 +288,28 @@ void TForm1::CreateControlPage()
         waiting->adjustSize();
         waiting->hide();
     }
+
+    connect(ButtonPrzeslij, &QPushButton::clicked, this, &TForm1::ButtonPrzeslijClick);
+    connect(ButtonStart, &QPushButton::clicked, this, &TForm1::ButtonStartClick);
+    connect(NOWY, &QPushButton::clicked, this, &TForm1::NOWYClick);
+    // A programme's handler runs whenever its button becomes the selected one, by mouse,
+    // by keyboard or from code.
+    const auto onSelected = [this](QRadioButton* button, void (TForm1::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    onSelected(RB_PR1, &TForm1::RB_PR1Click);
+    onSelected(RB_PR2, &TForm1::RB_PR2Click);
+    onSelected(RB_PR3, &TForm1::RB_PR3Click);
 }
 
 void TForm1::FormCreate()
 {
+    FSerial = std::make_unique<TSeriall>();
+    FSerial->LoadPorts();
+
     StringGridWYN->SetCell(0, 0, "NR");
     StringGridWYN->SetCell(1, 0, "CZAS [SEK,SET]");
     StringGridWYN->SetColWidth(0, 42);
@@ -303,6 +328,18 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
+    // The reader works on FSerial: it has to end before FSerial goes.
+    StopReader();
+    FSerial.reset();
+}
+
+void TForm1::StopReader()
+{
+    if (!FReader)
+        return;
+    FSerial->FStop = true;
+    FReader->wait();
+    FReader.reset();
 }
 
 void TForm1::showEvent(QShowEvent* event)

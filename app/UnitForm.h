@@ -8,11 +8,17 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStringList>
+#include <memory>
 
 #include "ImageBox.h"
 #include "Shape.h"
 #include "StringGrid.h"
 #include "Tagged.h"
+
+#include "Protocol.h"
+
+class TReadCom;
+class TSeriall;
 
 // The console's one window: the navigation column, the three pages lying on one
 // another (control, detailed results, chart) and the waiting indicator.
@@ -99,19 +105,48 @@ public:
     QLabel* LabelODP1;
     QLabel* LabelODP2;
 
+    std::unique_ptr<TSeriall> FSerial;
+    std::unique_ptr<TReadCom> FReader;
+
     void HideAllPanels();
     void HideSummary();
     void SetWaiting(bool Value);
 
+    void EnableTempoChoice(bool Value);
+    void EnableLayoutChoice(bool Value);
+    void EnableCountChoice(bool Value);
+    TTestSettings SelectedSettings() const;
+
+    void ShowResults(const TTestResults& results);
+    // Waits in 20 ms slices, processing the window's events after each.
+    static void Pause(int ms);
+
+signals:
+    // A decoded result has reached the window; its presentation follows.
+    void ResultsReceived(const TTestResults& results);
+
 public slots:
+    void ButtonPrzeslijClick();
+    void ButtonStartClick();
+    void NOWYClick();
+    void RB_PR1Click();
+    void RB_PR2Click();
+    void RB_PR3Click();
     void Timer1Timer();
     void BtnSTERClick();
     void BtnWYNClick();
+    void BitBtn_Los49Click();
+    void BtnWYKClick();
+    void PortItemClick(QAction* item);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    void DrawAttention();
+    void StopReader();
+
     void CreateLayout();
     void CreateNavigation();
     void CreateChartPage();
@@ -123,6 +158,8 @@ private:
     QStringList FArguments;
     bool FCentred = false;
 };
+
+Q_DECLARE_METATYPE(TTestResults)
 
 // The one main window, set from the moment its construction begins.
 extern TForm1* Form1;

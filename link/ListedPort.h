@@ -1,0 +1,15 @@
+#pragma once
+
+// Opening a port by its name in the system's list. A name that isn't listed never
+// reaches the filesystem, so a name read from the settings file is never used as a path.
+
+#include <optional>
+#include <string_view>
+
+#include "OpenFailure.h"
+#include "PortList.h"
+#include "PosixPort.h"
+
+// Closes `port` first in every case, as any open does. Returns the failure, or nothing
+// once the device of `name` is open.
+std::optional<TOpenFailure> OpenListedPort(TPosixPort& port, const TPortList& ports, std::string_view name);

@@ -1,0 +1,122 @@
+#include "ChartDrawing.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "ChartScale.h"
+#include "TimeText.h"
+
+namespace {
+
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb Blue = qRgb(0, 0, 255);
+constexpr QRgb Navy = qRgb(0, 0, 128);
+constexpr QRgb Red = qRgb(255, 0, 0);
+
+// Dots and gaps of the dotted pen, counted from the start of the line: three pixels
+// each, close to what a one-pixel dotted pen gives on Windows. Gaps are painted white.
+constexpr int DotLength = 3;
+
+// Every line of the chart is horizontal or vertical, so the canvas is driven pixel by
+// pixel: rectangles cover their left and top edges only, lines leave out their end
+// point, and nothing is ever antialiased.
+void FillRect(QImage& image, const TChartRect& rect, QRgb colour)
+{
+    const int left = std::max(rect.Left, 0);
+    const int right = std::min(rect.Right, image.width());
+    const int top = std::max(rect.Top, 0);
+    const int bottom = std::min(rect.Bottom, image.height());
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + left, line + right, colour);
+    }
+}
+
+void HorizontalLine(QImage& image, int fromX, int toX, int y, QRgb colour)
+{
+    FillRect(image, {fromX, y, toX, y + 1}, colour);
+}
+
+void VerticalLine(QImage& image, int x, int fromY, int toY, QRgb colour)
+{
+    FillRect(image, {x, fromY, x + 1, toY}, colour);
+}
+
+void DottedLine(QImage& image, int fromX, int toX, int y)
+{
+    for (int x = fromX; x < toX; ++x) {
+        const bool dot = (x - fromX) / DotLength % 2 == 0;
+        HorizontalLine(image, x, x + 1, y, dot ? Navy : White);
+    }
+}
+
+// The white field in a one-pixel black frame that every drawing starts from.
+void DrawBackground(QImage& image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    FillRect(image, {0, 0, width, height}, White);
+    HorizontalLine(image, 0, width, 0, Black);
+    HorizontalLine(image, 0, width, height - 1, Black);
+    VerticalLine(image, 0, 0, height, Black);
+    VerticalLine(image, width - 1, 0, height, Black);
+}
+
+// The window's own font stands in for the 8-point bitmap face the chart was laid out
+// for, unsmoothed like it, so that the texts stay crisp and inside their boxes.
+QFont ScaleTextFont()
+{
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// Each text on a white box of its own advance and the font's height.
+void DrawScaleTexts(QImage& image, const std::array<TScaleText, 5>& texts)
+{
+    QPainter painter(&image);
+    painter.setFont(ScaleTextFont());
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (const TScaleText& scaleText : texts) {
+        const QString text = QString::fromStdString(scaleText.Text);
+        painter.fillRect(ChartScaleTextLeft, scaleText.Top, metrics.horizontalAdvance(text),
+                         metrics.height(), Qt::white);
+        painter.drawText(ChartScaleTextLeft, scaleText.Top + metrics.ascent(), text);
+    }
+}
+
+}  // namespace
+
+void DrawChart(QImage& image, const std::vector<std::string>& column1Texts,
+               std::string_view meanCaption, std::string_view maxCaption)
+{
+    std::vector<int> values;
+    values.reserve(column1Texts.size());
+    for (const std::string& text : column1Texts)
+        values.push_back(ReadTimeText(text));
+    const TChartGeometry chart = LayOutChart(values, maxCaption, ChartWidth, ChartHeight);
+
+    if (image.size() != QSize(ChartWidth, ChartHeight) || image.format() != QImage::Format_RGB32)
+        image = QImage(ChartWidth, ChartHeight, QImage::Format_RGB32);
+    DrawBackground(image);
+
+    const int meanRow = chart.MeanRow(ReadTimeText(meanCaption));
+    HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow, Blue);
+    HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow + 1, Blue);
+    for (const int row : chart.EighthRows)
+        DottedLine(image, 0, chart.Width, row);
+    for (const int row : chart.QuarterRows)
+        HorizontalLine(image, 0, chart.Width, row, Black);
+    VerticalLine(image, ChartAxisColumn, 0, chart.Height, Black);
+    DrawScaleTexts(image, chart.ScaleTexts);
+    for (const TChartRect& bar : chart.Bars)
+        FillRect(image, bar, Red);
+}

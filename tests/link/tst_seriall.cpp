@@ -1,0 +1,308 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
+
+#include "AppTestMain.h"
+#include "ModalCatcher.h"
+#include "Seriall_Unit.h"
+#include "SettingsFile.h"
+#include "TestPorts.h"
+#include "UnitForm.h"
+
+// The port list, the probes, the saved port and the commands' state, each over real
+// pseudo-terminals named through VELMORA_PORTS.
+class TestSeriall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listing();
+    void probes_data();
+    void probes();
+    void savedPort_data();
+    void savedPort();
+    void savedPortSurvivesTwoLifetimes();
+    void failedReopenKeepsTheSavedName();
+    void pickingTheOpenPortReopensIt();
+    void pickingAPortInUse();
+    void pickingAMultiDigitPort();
+    void everyByteArrivesUnchanged();
+
+private:
+    void SetPorts(const QStringList& names, const QStringList& extra = {}) { FPorts->Set(names, extra); }
+    void Hold(const QString& name) { FPorts->Hold(name); }
+    static void WriteSettings(const QByteArray& content) { TestPorts::WriteSettings(content); }
+    static QByteArray ReadSettings() { return TestPorts::ReadSettings(); }
+    void Create(const QStringList& arguments = {});
+    QStringList Captions() const;
+    QStringList Enabled() const;
+    QStringList Checked() const;
+    bool CommandsEnabled() const;
+
+    std::unique_ptr<TestPorts> FPorts;
+    std::unique_ptr<TForm1> FForm;
+    QStringList FReports;
+};
+
+void TestSeriall::init()
+{
+    QFile::remove(SettingsFilePath());
+    FPorts = std::make_unique<TestPorts>();
+    TApplication::SetErrorReporter([this](const QString& message) { FReports << message; });
+    FReports.clear();
+}
+
+void TestSeriall::cleanup()
+{
+    FForm.reset();
+    FPorts.reset();
+    TApplication::SetErrorReporter(nullptr);
+}
+
+void TestSeriall::Create(const QStringList& arguments)
+{
+    FForm.reset();
+    FForm = std::make_unique<TForm1>(arguments);
+}
+
+QStringList TestSeriall::Captions() const
+{
+    QStringList captions;
+    for (QAction* item : FForm->Item1->actions())
+        captions << item->text();
+    return captions;
+}
+
+QStringList TestSeriall::Enabled() const
+{
+    QStringList enabled;
+    for (QAction* item : FForm->Item1->actions())
+        if (item->isEnabled())
+            enabled << item->text();
+    return enabled;
+}
+
+QStringList TestSeriall::Checked() const
+{
+    QStringList checked;
+    for (QAction* item : FForm->Item1->actions())
+        if (item->isChecked())
+            checked << item->text();
+    return checked;
+}
+
+bool TestSeriall::CommandsEnabled() const
+{
+    const bool enabled = FForm->ButtonPrzeslij->isEnabled();
+    if (FForm->ButtonStart->isEnabled() != enabled || FForm->NOWY->isEnabled() != enabled)
+        qWarning("the three commands disagree");
+    return enabled;
+}
+
+void TestSeriall::listing()
+{
+    SetPorts({"COM1", "COM2", "com5", "COM12", "COMx"}, {"LPT1=/dev/null"});
+    Create();
+    QCOMPARE(Captions(), (QStringList{"COM1", "COM2", "COM12"}));
+    QCOMPARE(FForm->Item1->actions().at(2)->data().toInt(), 12);
+    QCOMPARE(FForm->Item1->actions().at(0)->toolTip(), QString::fromStdString((*FPorts)["COM1"].SlavePath()));
+    QCOMPARE(Checked(), QStringList{});
+    // The first COM port found is what a first start remembers.
+    FForm.reset();
+    QCOMPARE(ReadSettings(), QByteArray("COM2\r\n"));  // the last successful probe
+}
+
+void TestSeriall::probes_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QStringList>("busy");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("commands");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("all free") << QStringList{"COM1", "COM2"} << QStringList{} << QStringList{"COM1", "COM2"} << true
+                              << QByteArray("COM2\r\n");
+    QTest::newRow("COM2 busy") << QStringList{"COM1", "COM2"} << QStringList{"COM2"} << QStringList{"COM1"} << false
+                               << QByteArray("COM2\r\n");
+    // Only an item named after its position is probed.
+    QTest::newRow("COM2 before COM1") << QStringList{"COM2", "COM1"} << QStringList{"COM2", "COM1"}
+                                      << QStringList{"COM2", "COM1"} << true << QByteArray("COM2\r\n");
+    QTest::newRow("COM1 and COM3, COM3 busy") << QStringList{"COM1", "COM3"} << QStringList{"COM3"}
+                                               << QStringList{"COM1", "COM3"} << true << QByteArray("COM1\r\n");
+}
+
+void TestSeriall::probes()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QStringList, busy);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, commands);
+    QFETCH(QByteArray, saved);
+
+    SetPorts(ports);
+    for (const QString& name : busy)
+        Hold(name);
+    Create({"test"});
+
+    QCOMPARE(Enabled(), enabled);
+    QCOMPARE(CommandsEnabled(), commands);
+    QVERIFY(FReports.isEmpty());
+    // No saved port is no error: the window's creation completes.
+    QCOMPARE(FForm->StringGridWYN->Cell(1, 0), QString("CZAS [SEK,SET]"));
+    QCOMPARE(FForm->PanelWYN->pos(), QPoint(128, 0));
+    QVERIFY(FForm->BtnWYN->isEnabled());
+    FForm.reset();
+    QCOMPARE(ReadSettings(), saved);
+}
+
+void TestSeriall::savedPort_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<bool>("commands");
+
+    QTest::newRow("saved COM2") << QStringList{"COM1", "COM2"} << QByteArray("COM2\r\n") << QStringList{"COM2"} << true;
+    QTest::newRow("LF only, more lines") << QStringList{"COM1", "COM2"} << QByteArray("COM1\nCOM2\n")
+                                         << QStringList{"COM1"} << true;
+    QTest::newRow("CR only") << QStringList{"COM1", "COM2"} << QByteArray("COM1\rx") << QStringList{"COM1"} << true;
+    // Found by name, not by position.
+    QTest::newRow("COM3 listed alone") << QStringList{"COM3"} << QByteArray("COM3\r\n") << QStringList{"COM3"} << true;
+    QTest::newRow("COM2 before COM1") << QStringList{"COM2", "COM1"} << QByteArray("COM1\r\n") << QStringList{"COM1"}
+                                      << true;
+    // A name without a port: a silent failed reopen.
+    QTest::newRow("unknown COM7") << QStringList{"COM1"} << QByteArray("COM7\r\n") << QStringList{} << false;
+    QTest::newRow("a path is no name") << QStringList{"COM1"} << QByteArray("/dev/tty\r\n") << QStringList{} << false;
+    // Damaged files mean no saved port: the last probe stands.
+    QTest::newRow("empty file") << QStringList{"COM1"} << QByteArray() << QStringList{} << true;
+    QTest::newRow("empty line") << QStringList{"COM1"} << QByteArray("\r\n") << QStringList{} << true;
+    QTest::newRow("binary") << QStringList{"COM1"} << QByteArray("\x01\xff\x00zz", 5) << QStringList{} << true;
+    QTest::newRow("non-ASCII") << QStringList{"COM1"} << QByteArray("COM\xc5\xbc\r\n") << QStringList{} << true;
+    QTest::newRow("a huge line") << QStringList{"COM1"} << QByteArray(10 * 1024 * 1024, 'C') << QStringList{} << true;
+}
+
+void TestSeriall::savedPort()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, checked);
+    QFETCH(bool, commands);
+
+    SetPorts(ports);
+    WriteSettings(file);
+    Create();
+    QCOMPARE(Checked(), checked);
+    QCOMPARE(CommandsEnabled(), commands);
+    QVERIFY(FReports.isEmpty());
+}
+
+void TestSeriall::savedPortSurvivesTwoLifetimes()
+{
+    SetPorts({"COM1", "COM2", "COM3"});
+    Create();
+    QAction* com3 = FForm->Item1->actions().at(2);
+    com3->trigger();
+    QCOMPARE(Checked(), QStringList{"COM3"});
+    FForm.reset();
+    QCOMPARE(ReadSettings(), QByteArray("COM3\r\n"));
+
+    Create();
+    QCOMPARE(Checked(), QStringList{"COM3"});
+    QVERIFY(CommandsEnabled());
+    // The reopened port is the one the bytes go to.
+    FForm->NOWY->click();
+    QCOMPARE((*FPorts)["COM3"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+}
+
+// An adapter missing at one start does not lose the operator's choice.
+void TestSeriall::failedReopenKeepsTheSavedName()
+{
+    SetPorts({"COM1", "COM2"});
+    Hold("COM2");
+    WriteSettings("COM2\r\n");
+    Create();
+    QCOMPARE(Checked(), QStringList{});
+    QCOMPARE(Enabled(), QStringList{"COM1"});
+    QVERIFY(!CommandsEnabled());
+    QVERIFY(FReports.isEmpty());
+    FForm.reset();
+    QCOMPARE(ReadSettings(), QByteArray("COM2\r\n"));
+}
+
+void TestSeriall::pickingTheOpenPortReopensIt()
+{
+    SetPorts({"COM1"});
+    WriteSettings("COM1\r\n");
+    Create();
+    QAction* com1 = FForm->Item1->actions().at(0);
+    com1->trigger();
+    com1->trigger();
+    QVERIFY(com1->isChecked());
+    QVERIFY(com1->isEnabled());
+    QVERIFY(CommandsEnabled());
+}
+
+void TestSeriall::pickingAPortInUse()
+{
+    SetPorts({"COM1", "COM2"});
+    WriteSettings("COM1\r\n");
+    Create();
+    Hold("COM2");
+
+    QString caption, text, details;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    WhenModalAppears([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        details = box->detailedText();
+        icon = box->icon();
+        box->accept();
+    });
+    FForm->Item1->actions().at(1)->trigger();
+
+    QCOMPARE(caption, QString("Błąd otawric portu COM"));
+    QCOMPARE(text, QString("Błąd otwarcia portu: COM2\n\rPort może być nieprawidłowo zainstalowany lub\n\r"
+                           "jest on używany w innym procesie"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY2(details.contains("używany przez inny program"), qPrintable(details));
+    QCOMPARE(Checked(), QStringList{"COM2"});
+    QCOMPARE(Enabled(), QStringList{"COM1"});
+    QVERIFY(!CommandsEnabled());
+
+    // The previous port was closed: another program can have it now.
+    TPosixPort other;
+    QVERIFY(!other.Open((*FPorts)["COM1"].SlavePath()));
+    FForm.reset();
+    QCOMPARE(ReadSettings(), QByteArray("COM2\r\n"));
+}
+
+void TestSeriall::pickingAMultiDigitPort()
+{
+    SetPorts({"COM1", "COM12"});
+    Create();
+    FForm->Item1->actions().at(1)->trigger();
+    QCOMPARE(Checked(), QStringList{"COM12"});
+    FForm->NOWY->click();
+    QCOMPARE((*FPorts)["COM12"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM1"].Read(1, 100), std::vector<std::uint8_t>{});
+}
+
+void TestSeriall::everyByteArrivesUnchanged()
+{
+    SetPorts({"COM1"});
+    WriteSettings("COM1\r\n");
+    Create();
+    for (std::uint8_t byte : EveryByteValue())
+        FForm->FSerial->SendByte(byte);
+    QCOMPARE((*FPorts)["COM1"].Read(256), EveryByteValue());
+}
+
+VELMORA_APP_TEST_MAIN(TestSeriall)
+#include "tst_seriall.moc"
