@@ -9,6 +9,8 @@
 #include "ModalCatcher.h"
 #include "Seriall_Unit.h"
 #include "SettingsFile.h"
+#include "SignalCloser.h"
+#include <csignal>
 #include "TestPorts.h"
 #include "UnitForm.h"
 
@@ -32,6 +34,9 @@ private slots:
     void pickingAPortInUse();
     void pickingAMultiDigitPort();
     void everyByteArrivesUnchanged();
+    void signalClosesTheWindowAndSavesThePort_data();
+    void signalClosesTheWindowAndSavesThePort();
+    void unwritableSettingsAreReported();
 
 private:
     void SetPorts(const QStringList& names, const QStringList& extra = {}) { FPorts->Set(names, extra); }
@@ -302,6 +307,45 @@ void TestSeriall::everyByteArrivesUnchanged()
     for (std::uint8_t byte : EveryByteValue())
         FForm->FSerial->SendByte(byte);
     QCOMPARE((*FPorts)["COM1"].Read(256), EveryByteValue());
+}
+
+void TestSeriall::signalClosesTheWindowAndSavesThePort_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestSeriall::signalClosesTheWindowAndSavesThePort()
+{
+    QFETCH(int, number);
+    SetPorts({"COM1", "COM2"});
+    Create();
+    FForm->Item1->actions().at(0)->trigger();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    {
+        TSignalCloser closer(FForm.get());
+        std::raise(number);
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->isVisible(), 2000);
+    }
+    FForm.reset();
+    QCOMPARE(ReadSettings(), QByteArray("COM1\r\n"));
+}
+
+// A good file is replaced whole or not at all; the failure is reported, not fatal.
+void TestSeriall::unwritableSettingsAreReported()
+{
+    SetPorts({"COM1"});
+    WriteSettings("COM1\r\n");
+    Create();
+    QFile::remove(SettingsFilePath());
+    QVERIFY(QDir().mkdir(SettingsFilePath()));  // a folder where the file should be
+    FForm.reset();
+    QVERIFY(QDir().rmdir(SettingsFilePath()));
+    QCOMPARE(FReports.size(), 1);
+    QVERIFY2(FReports[0].contains("opcje.opt"), qPrintable(FReports[0]));
 }
 
 VELMORA_APP_TEST_MAIN(TestSeriall)
