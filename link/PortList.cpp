@@ -22,17 +22,31 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-// The number of a device such as ttyUSB12, when `name` is `prefix` followed by digits only.
-std::optional<unsigned> DeviceNumber(std::string_view name, std::string_view prefix)
+// Built-in UARTs first, then USB-serial adapters, then USB modem-class devices: an
+// RS-232 apparatus hangs on a built-in port or on an adapter, rarely on an ACM device.
+constexpr std::string_view LineKinds[] = {"ttyS", "ttyUSB", "ttyACM"};
+constexpr std::size_t BuiltInUart = 0;
+
+struct TLineName {
+    std::size_t Kind;  // index into LineKinds
+    unsigned Number;
+};
+
+// ttyUSB12 is kind ttyUSB, number 12; names of other kinds, or with anything but digits
+// after the kind, are no serial line of ours.
+std::optional<TLineName> ParseLineName(std::string_view name)
 {
-    if (!name.starts_with(prefix) || name.size() == prefix.size())
-        return std::nullopt;
-    const std::string_view digits = name.substr(prefix.size());
-    unsigned number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc{} || end != digits.data() + digits.size())
-        return std::nullopt;
-    return number;
+    for (std::size_t kind = 0; kind < std::size(LineKinds); ++kind) {
+        const std::string_view prefix = LineKinds[kind];
+        if (!name.starts_with(prefix) || name.size() == prefix.size())
+            continue;
+        const std::string_view digits = name.substr(prefix.size());
+        unsigned number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc{} && end == digits.data() + digits.size())
+            return TLineName{kind, number};
+    }
+    return std::nullopt;
 }
 
 // A serial8250 driver registers a ttyS for every possible UART; where no chip answered,
@@ -80,31 +94,25 @@ TPortList ParsePortList(std::string_view value)
 TPortList ScanPorts(const TDeviceRoots& roots)
 {
     struct TFound {
-        int Kind;
-        unsigned Number;
+        TLineName Line;
         std::string Device;
     };
-    constexpr std::string_view kinds[] = {"ttyS", "ttyUSB", "ttyACM"};
-
     std::vector<TFound> found;
     for (const fs::path& line : FolderEntries(roots.Sys)) {
         const std::string name = line.filename().string();
-        for (int kind = 0; kind < static_cast<int>(std::size(kinds)); ++kind) {
-            const auto number = DeviceNumber(name, kinds[kind]);
-            if (!number)
-                continue;
-            std::error_code ignored;
-            const fs::path device = roots.Dev / name;
-            if (!fs::exists(line / "device", ignored) || !fs::exists(device, ignored))
-                break;
-            if (kind == 0 && !HasUart(line))
-                break;
-            found.push_back({kind, *number, device.string()});
-            break;
-        }
+        const auto parsed = ParseLineName(name);
+        if (!parsed)
+            continue;
+        std::error_code ignored;
+        const fs::path device = roots.Dev / name;
+        if (!fs::exists(line / "device", ignored) || !fs::exists(device, ignored))
+            continue;
+        if (parsed->Kind == BuiltInUart && !HasUart(line))
+            continue;
+        found.push_back({*parsed, device.string()});
     }
     std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
-        return a.Kind != b.Kind ? a.Kind < b.Kind : a.Number < b.Number;
+        return a.Line.Kind != b.Line.Kind ? a.Line.Kind < b.Line.Kind : a.Line.Number < b.Line.Number;
     });
 
     TPortList ports;
@@ -126,9 +134,9 @@ void AttachByIdNames(TPortList& ports, const TDeviceRoots& roots)
         const fs::path device = fs::canonical(port.Device, ignored);
         if (device.empty())
             continue;
-        for (const auto& [name, link] : links) {
-            if (fs::canonical(link, ignored) == device) {
-                port.ById = link.string();
+        for (const auto& link : links) {
+            if (fs::canonical(link.second, ignored) == device) {
+                port.ById = link.second.string();
                 break;
             }
         }
