@@ -1,29 +1,78 @@
-// velmora-screenshot <folder> [arguments for the window...]: renders the window with
-// each of its three pages into <folder>/velmora-<page>.png, without needing a desktop.
+// velmora-screenshot [--run] <folder> [window arguments...]
+//
+// Renders the window with each of its three pages into <folder>/velmora-<page>.png.
+// With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
+// START, wait for the result) against the port the window opens, e.g. the simulator
+// named in VELMORA_PORTS; with the window argument "test" it fills the table with
+// demonstration data instead.
 
 #include <QDir>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 #include "Application.h"
 #include "UnitForm.h"
 
+namespace {
+
+constexpr int LongestRunMs = 10 * 60 * 1000;
+
+bool DoRun(TForm1& window)
+{
+    if (!window.ButtonStart->isEnabled()) {
+        QTextStream(stderr) << "no port is open: nothing to run\n";
+        return false;
+    }
+    QEventLoop loop;
+    bool received = false;
+    QObject::connect(&window, &TForm1::ResultsReceived, &loop, [&] { received = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (received && window.BtnWYN->isEnabled())
+            loop.quit();
+    });
+    poll.start(50);
+    QTimer::singleShot(LongestRunMs, &loop, &QEventLoop::quit);
+
+    window.ButtonPrzeslij->click();
+    window.ButtonStart->click();
+    loop.exec();
+    if (!received)
+        QTextStream(stderr) << "no result came from the apparatus\n";
+    return received;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() < 2) {
-        QTextStream(stderr) << "usage: velmora-screenshot <folder> [window arguments...]\n";
+    QStringList arguments = application.arguments().mid(1);
+    const bool run = !arguments.isEmpty() && arguments.first() == "--run";
+    if (run)
+        arguments.removeFirst();
+    if (arguments.isEmpty()) {
+        QTextStream(stderr) << "usage: velmora-screenshot [--run] <folder> [window arguments...]\n";
         return 2;
     }
-    const QDir folder(arguments.at(1));
+    const QDir folder(arguments.takeFirst());
     if (!folder.mkpath(".")) {
         QTextStream(stderr) << "cannot create " << folder.path() << "\n";
         return 1;
     }
+    // Nobody is there to close a message box.
+    TApplication::SetErrorReporter([](const QString& message) { QTextStream(stderr) << message << ".\n"; });
 
-    TForm1 window(arguments.mid(2));
+    TForm1 window(arguments);
     window.show();
     application.processEvents();
+    if (run && !DoRun(window))
+        return 1;
+    if (!run && arguments.value(0) == "test") {
+        window.BtnWYN->click();
+        window.BitBtn_Los49->click();
+    }
 
     const struct {
         const char* name;
