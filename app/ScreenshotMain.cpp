@@ -10,13 +10,14 @@
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
+#include <exception>
 
 #include "Application.h"
 #include "UnitForm.h"
 
 namespace {
 
-constexpr int LongestRunMs = 10 * 60 * 1000;
+constexpr int LongestRunMs = 3 * 60 * 1000;
 
 bool DoRun(TForm1& window)
 {
@@ -81,7 +82,12 @@ int main(int argc, char** argv)
     for (const auto& page : pages) {
         // Pages are switched as the operator would, also where the button is disabled.
         page.button->setEnabled(true);
-        page.button->click();
+        try {
+            page.button->click();
+        } catch (const std::exception& error) {
+            // The page shows what could be drawn, as it does for the operator.
+            TApplication::ReportError(QString::fromUtf8(error.what()));
+        }
         application.processEvents();
         const QString file = folder.filePath(QString("velmora-%1.png").arg(page.name));
         if (!window.grab().save(file)) {

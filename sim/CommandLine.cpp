@@ -76,6 +76,10 @@ TCommandLine ParseArguments(std::span<const std::string_view> arguments)
             commandLine.Options.Seed = ParseSeed(takeValue());
         } else if (name == "--speed-up") {
             commandLine.Options.SpeedUp = ParseSpeedUp(takeValue());
+        } else if (name == "--attentive") {
+            if (value)
+                throw TArgumentError("--attentive takes no value");
+            commandLine.Options.Attentive = true;
         } else if (const auto fault = FaultOptions().find(name); fault != FaultOptions().end()) {
             if (value)
                 throw TArgumentError(std::string(name) + " takes no value");
@@ -101,6 +105,8 @@ Options:
                     seed used is logged, so a session can be repeated)
   --speed-up F      divide run durations and line pacing by F (default 1;
                     0 means as fast as possible)
+  --attentive       the subject answers every stimulus in time: no missed
+                    stimuli, so the console can chart every run
   --help            show this text
 
 Faults, applied to every run (they can be combined):

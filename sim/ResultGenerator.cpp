@@ -39,16 +39,17 @@ std::vector<std::uint8_t> LampSequence(const TTestSettings& settings, int count,
     return lamps;
 }
 
-// A reaction in hundredths, or nothing when the subject did not answer in time.
-std::optional<int> Reaction(int window, std::mt19937_64& random)
+// A reaction in hundredths, or nothing when the subject did not answer in time. An
+// attentive subject answers every stimulus, at the latest just before its window ends.
+std::optional<int> Reaction(int window, bool attentive, std::mt19937_64& random)
 {
     std::bernoulli_distribution inattentive{ChanceOfInattention};
     std::gamma_distribution<double> delay{ReactionShape, ReactionScale};
-    if (inattentive(random))
+    if (inattentive(random) && !attentive)
         return std::nullopt;
     const int reaction = FastestReaction + static_cast<int>(delay(random));
     if (reaction >= window)
-        return std::nullopt;
+        return attentive ? std::optional(window - 1) : std::nullopt;
     return reaction;
 }
 
@@ -74,7 +75,7 @@ int AnswerWindow(const TTestSettings& settings)
     return std::min(ForcedTempoWindowCap, static_cast<int>(interval.count()));
 }
 
-TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random)
+TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive)
 {
     const int count = StimulusCountFor(settings);
     const int window = AnswerWindow(settings);
@@ -88,7 +89,7 @@ TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random
 
     std::chrono::milliseconds freeTempoDuration{0};
     for (int i = 0; i < count; ++i) {
-        const auto reaction = Reaction(window, random);
+        const auto reaction = Reaction(window, attentive, random);
         freeTempoDuration += FreeTempoPause + std::chrono::milliseconds{10 * reaction.value_or(window)};
         if (!reaction) {
             results.Times.push_back(MissingPair);

@@ -47,7 +47,7 @@ int StimulusCountFor(const TTestSettings& settings);
 // the interval between two stimuli bounds it too.
 int AnswerWindow(const TTestSettings& settings);
 
-TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random);
+TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive = false);
 
 // Longest, shortest and mean over the stimuli of Times that have a time.
 void SetSummaryTimes(TTestResults& results);

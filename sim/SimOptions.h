@@ -26,4 +26,7 @@ struct TSimOptions {
     // Run durations and line pacing are divided by this; 0 means as fast as possible.
     double SpeedUp = 1.0;
     TFaults Faults;
+    // The subject answers every stimulus in time: no missed stimuli, so the console can
+    // chart the run (a demonstration).
+    bool Attentive = false;
 };

@@ -20,6 +20,7 @@ private slots:
     void sameSeedSameRun();
     void fixedLayoutRepeatsItsLamps();
     void subjectsMissAndErr();
+    void attentiveSubjectAnswersEveryStimulus();
 };
 
 static TTestSettings Settings(int programme, int tempo, TLayout layout, int stimuli)
@@ -165,6 +166,22 @@ void TestSimResults::subjectsMissAndErr()
     QVERIFY(missed > 0);
     QVERIFY(errors > 0);
     QVERIFY(slowerThanASecond > 0);
+}
+
+// Many runs, so that inattention and late answers would both have shown up.
+void TestSimResults::attentiveSubjectAnswersEveryStimulus()
+{
+    std::mt19937_64 random{3};
+    for (int programme : {1, 2, 3})
+        for (int tempo : {30, 90})
+            for (int run = 0; run < 20; ++run) {
+                const auto settings = Settings(programme, tempo, TLayout::Random, 98);
+                const auto generated = GenerateRun(settings, random, true);
+                for (TTimePair time : generated.Results.Times) {
+                    QVERIFY(!IsMissing(time));
+                    QVERIFY(Value(time) < AnswerWindow(settings));
+                }
+            }
 }
 
 QTEST_APPLESS_MAIN(TestSimResults)
