@@ -66,6 +66,15 @@ void TApplication::ReportError(const QString& message)
     Reporter()(message);
 }
 
+void TApplication::Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportError(QString::fromUtf8(error.what()));
+    }
+}
+
 void TApplication::SetErrorReporter(TErrorReporter reporter)
 {
     Reporter() = reporter ? std::move(reporter) : TErrorReporter(ShowErrorBox);

@@ -17,6 +17,10 @@ public:
     // The default error report: a modal box with the message and a full stop, an error
     // icon, the caption "Velmora" and one OK button. Tests may replace it.
     static void ReportError(const QString& message);
+    // Runs an event handler and reports an error that leaves it. Handlers are guarded at
+    // their connection: Qt's own frames between a slot and notify() are not exception
+    // safe, so an error must not unwind through them.
+    static void Guarded(const std::function<void()>& handler);
     static void SetErrorReporter(TErrorReporter reporter);
 
     // The stand-in for the layout's "MS Sans Serif", 11 pixels.

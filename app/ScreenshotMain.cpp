@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
-#include <exception>
 
 #include "Application.h"
 #include "UnitForm.h"
@@ -82,12 +81,7 @@ int main(int argc, char** argv)
     for (const auto& page : pages) {
         // Pages are switched as the operator would, also where the button is disabled.
         page.button->setEnabled(true);
-        try {
-            page.button->click();
-        } catch (const std::exception& error) {
-            // The page shows what could be drawn, as it does for the operator.
-            TApplication::ReportError(QString::fromUtf8(error.what()));
-        }
+        page.button->click();
         application.processEvents();
         const QString file = folder.filePath(QString("velmora-%1.png").arg(page.name));
         if (!window.grab().save(file)) {

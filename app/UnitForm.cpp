@@ -159,7 +159,7 @@ void TForm1::CreateLayout()
     Timer1 = new TTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Handle(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
     CreateNavigation();
     CreateChartPage();
@@ -182,9 +182,9 @@ void TForm1::CreateNavigation()
     BtnWYK = PushButton(Panel2, "BtnWYK", {8, 112, 97, 41}, "WYKRES", Navy);
     BtnWYK->setEnabled(false);
 
-    connect(BtnSTER, &QPushButton::clicked, this, &TForm1::BtnSTERClick);
-    connect(BtnWYN, &QPushButton::clicked, this, &TForm1::BtnWYNClick);
-    connect(BtnWYK, &QPushButton::clicked, this, &TForm1::BtnWYKClick);
+    Handle(BtnSTER, &QPushButton::clicked, &TForm1::BtnSTERClick);
+    Handle(BtnWYN, &QPushButton::clicked, &TForm1::BtnWYNClick);
+    Handle(BtnWYK, &QPushButton::clicked, &TForm1::BtnWYKClick);
 }
 
 void TForm1::CreateChartPage()
@@ -235,7 +235,7 @@ void TForm1::CreateResultsPage()
     for (QPushButton* button : {BitBtn_Los49, BitBtn_Los73, BitBtn_Los98}) {
         button->setFont(TApplication::WindowFont());
         button->hide();
-        connect(button, &QPushButton::clicked, this, &TForm1::BitBtn_Los49Click);
+        Handle(button, &QPushButton::clicked, &TForm1::BitBtn_Los49Click);
     }
 }
 
@@ -289,15 +289,15 @@ void TForm1::CreateControlPage()
         waiting->hide();
     }
 
-    connect(ButtonPrzeslij, &QPushButton::clicked, this, &TForm1::ButtonPrzeslijClick);
-    connect(ButtonStart, &QPushButton::clicked, this, &TForm1::ButtonStartClick);
-    connect(NOWY, &QPushButton::clicked, this, &TForm1::NOWYClick);
+    Handle(ButtonPrzeslij, &QPushButton::clicked, &TForm1::ButtonPrzeslijClick);
+    Handle(ButtonStart, &QPushButton::clicked, &TForm1::ButtonStartClick);
+    Handle(NOWY, &QPushButton::clicked, &TForm1::NOWYClick);
     // A programme's handler runs whenever its button becomes the selected one, by mouse,
     // by keyboard or from code.
     const auto onSelected = [this](QRadioButton* button, void (TForm1::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (checked)
-                (this->*handler)();
+                TApplication::Guarded([&] { (this->*handler)(); });
         });
     };
     onSelected(RB_PR1, &TForm1::RB_PR1Click);

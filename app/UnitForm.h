@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "Application.h"
 #include "ImageBox.h"
 #include "Shape.h"
 #include "StringGrid.h"
@@ -143,6 +144,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Connects an event handler of the window behind the default error report.
+    template <class Sender, class Signal>
+    void Handle(Sender* sender, Signal signal, void (TForm1::*handler)())
+    {
+        connect(sender, signal, this, [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); });
+    }
+
     void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     void DrawAttention();
     void StopReader();

@@ -92,7 +92,8 @@ void TSeriall::LoadPorts()
         item->setToolTip(ToolTip(port));
         FPortItems->addAction(item);
         item1->addAction(item);
-        QObject::connect(item, &QAction::triggered, Form1, [item] { Form1->PortItemClick(item); });
+        QObject::connect(item, &QAction::triggered, Form1,
+                         [item] { TApplication::Guarded([item] { Form1->PortItemClick(item); }); });
     }
 
     const std::optional<QString> saved = ReadSavedPortName(SettingsFilePath());

@@ -3,7 +3,6 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
-#include <stdexcept>
 
 #include "AppTestMain.h"
 #include "UnitForm.h"
@@ -325,16 +324,19 @@ void TestWindow::errorFromAHandlerIsReported()
     QStringList reports;
     TApplication::SetErrorReporter([&](const QString& message) { reports << message; });
 
-    QPushButton* button = FForm->BtnSTER;
-    connect(button, &QPushButton::clicked, this, [] { throw std::runtime_error("Coś poszło nie tak"); });
+    // WYKRES before any result: the table's one data row is empty.
+    QPushButton* button = FForm->BtnWYK;
+    button->setEnabled(true);
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(reports, QStringList{"Coś poszło nie tak"});
+    QCOMPARE(reports, QStringList{"'' is not a valid integer value"});
 
     // The program goes on: the next click works and is reported again.
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(reports.size(), 2);
+    QTest::mouseClick(FForm->BtnSTER, Qt::LeftButton);
+    QVERIFY(!FForm->PanelSTER->isHidden());
 }
 
 void TestWindow::errorReportBox()

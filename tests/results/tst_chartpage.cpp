@@ -123,7 +123,7 @@ void TestChartPage::chartFailures()
     for (int row = 1; row < FForm->StringGridWYN->RowCount(); ++row)
         FForm->StringGridWYN->SetCell(1, row, cell);
     FForm->LabelSredCzas->setText(mean);
-    QTest::mouseClick(FForm->BtnWYK, Qt::LeftButton);  // through the event loop's error report
+    QTest::mouseClick(FForm->BtnWYK, Qt::LeftButton);
 
     QCOMPARE(FReports, QStringList{message});
     QVERIFY(!FForm->PanelWYK->isHidden());
