@@ -1,0 +1,81 @@
+// What a console costs while it waits for a result: START has been pressed, the
+// apparatus is testing its subject and sends nothing. The waiting indicator blinks and
+// the reader watches the line; the whole process should stay near idle.
+
+#include <QPushButton>
+#include <cstdio>
+#include <exception>
+#include <sys/resource.h>
+
+#include "Application.h"
+#include "BenchConsole.h"
+#include "BenchOptions.h"
+#include "UnitForm.h"
+
+namespace {
+
+constexpr double GoalPercent = 0.5;
+
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int Measure(int seconds)
+{
+    TBenchConsole console;
+    TForm1& form = console.Form();
+
+    form.ButtonStart->click();
+    if (!console.AwaitByte(CMD_START, 2000)) {
+        std::fprintf(stderr, "the apparatus never received START\n");
+        return 1;
+    }
+    RunEventLoop(500);  // the reader has started and settled into its wait
+
+    const auto wallStart = TBenchClock::now();
+    const double processStart = CpuSeconds(RUSAGE_SELF);
+    const double uiStart = CpuSeconds(RUSAGE_THREAD);
+    RunEventLoop(seconds * 1000);
+    const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiStart;
+    const double processCpu = CpuSeconds(RUSAGE_SELF) - processStart;
+    const double wall = std::chrono::duration<double>(TBenchClock::now() - wallStart).count();
+
+    const bool stillWaiting = form.Timer1->isActive() && !form.ButtonStart->isEnabled();
+    form.NOWY->click();
+    if (!stillWaiting) {
+        std::fprintf(stderr, "the console left its waiting state without a result\n");
+        return 1;
+    }
+
+    const double percent = 100.0 * processCpu / wall;
+    std::printf("Waiting for a result for %.2f s (START pressed, no bytes from the apparatus)\n", wall);
+    std::printf("  process CPU time: %.1f ms (user interface thread %.1f ms, other threads %.1f ms)\n",
+                processCpu * 1e3, uiCpu * 1e3, (processCpu - uiCpu) * 1e3);
+    std::printf("  CPU load: %.3f %% of one core (goal: under %.1f %%) -> %s\n", percent, GoalPercent,
+                percent < GoalPercent ? "goal met" : "GOAL MISSED");
+    std::printf("{\"benchmark\":\"bench_wait_cpu\",\"seconds\":%.3f,\"cpu_ms\":%.3f,\"ui_thread_cpu_ms\":%.3f,"
+                "\"cpu_percent\":%.4f,\"goal_percent\":%.1f,\"goal_met\":%s}\n",
+                wall, processCpu * 1e3, uiCpu * 1e3, percent, GoalPercent, percent < GoalPercent ? "true" : "false");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    const auto seconds = ReadCountOption(application.arguments(), "seconds", 10,
+                                         "CPU time of a console waiting for a result, in % of one core.");
+    if (!seconds)
+        return 2;
+    try {
+        return Measure(*seconds);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_wait_cpu: %s\n", error.what());
+        return 1;
+    }
+}
