@@ -84,7 +84,7 @@ void TForm1::ButtonStartClick()
     ButtonPrzeslij->setEnabled(false);
     ButtonStart->setEnabled(false);
     FReader = std::make_unique<TReadCom>();
-    FReader->start();
+    FReader->Start();
 }
 
 void TForm1::NOWYClick()

@@ -338,7 +338,7 @@ void TForm1::StopReader()
     if (!FReader)
         return;
     FSerial->FStop = true;
-    FReader->wait();
+    FReader->Wait();
     FReader.reset();
 }
 

@@ -27,10 +27,14 @@ TTimePair Pair(std::span<const std::uint8_t> frame, std::size_t seconds, std::si
     return {frame[seconds], frame[hundredths]};
 }
 
+// The low byte may exceed 99 (255 + 100 * 255 is the largest count), so counts from
+// 25600 on keep the high byte at 255 and put the rest in the low byte. Larger values
+// cannot be sent and are sent as the largest.
 void PutCount(std::span<std::uint8_t> frame, std::size_t low, std::size_t high, unsigned value)
 {
-    frame[low] = static_cast<std::uint8_t>(value % 100);
-    frame[high] = static_cast<std::uint8_t>(value / 100);
+    const unsigned hundreds = std::min(value / 100, 255u);
+    frame[high] = static_cast<std::uint8_t>(hundreds);
+    frame[low] = static_cast<std::uint8_t>(std::min(value - 100 * hundreds, 255u));
 }
 
 void PutPair(std::span<std::uint8_t> frame, std::size_t seconds, std::size_t hundredths, TTimePair pair)

@@ -40,7 +40,7 @@ private:
     void Start();
     std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
     void Send(const std::vector<std::uint8_t>& bytes, const QString& port = "COM1") { QVERIFY((*FPorts)[port].Write(bytes)); }
-    bool ReaderEnded() const { return FForm->FReader && FForm->FReader->wait(2000); }
+    bool ReaderEnded() const { return FForm->FReader && FForm->FReader->Wait(2000); }
     QStringList Column(int col) const;
     QStringList ShownSummary() const;
 
@@ -253,7 +253,7 @@ void TestRun::startWithoutAnOpenPort()
     QVERIFY(FForm->ButtonStart->isEnabled());  // no port was ever tried
     FForm->ButtonStart->click();
     QTest::qWait(50);
-    QVERIFY(!FForm->FReader->isFinished());
+    QVERIFY(!FForm->FReader->IsFinished());
     FForm->NOWY->click();
     QVERIFY(ReaderEnded());
 }
@@ -294,7 +294,7 @@ void TestRun::portPickedDuringARun()
     Start();
     FForm->Item1->actions().at(1)->trigger();  // COM2
     QVERIFY(FForm->ButtonStart->isEnabled());
-    QVERIFY(!FForm->FReader->isFinished());
+    QVERIFY(!FForm->FReader->IsFinished());
     // The wait goes on on the new port.
     Send(TestFrame(), "COM2");
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);

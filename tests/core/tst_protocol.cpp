@@ -197,6 +197,7 @@ void TestProtocol::counts()
     QCOMPARE(results->ErrorCount, value);
     QCOMPARE(results->CorrectCount, value);
     QCOMPARE(results->TotalTime, value);
+    QCOMPARE(DecodeFrame(EncodeFrame(*results)), results);
 }
 
 void TestProtocol::missingTimeRules()
