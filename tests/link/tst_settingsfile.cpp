@@ -1,0 +1,82 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "SettingsFile.h"
+
+// opcje.opt against damaged files and a failing disk: the console always starts, and a
+// good file is never left cut or empty.
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesOneLineWithCrLf();
+    void directoryInPlace();
+    void fullDiskKeepsTheGoodFile();
+};
+
+static QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestSettingsFile::writesOneLineWithCrLf()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("opcje.opt");
+    WriteSavedPortName(path, "COM12");
+    QCOMPARE(Read(path), QByteArray("COM12\r\n"));
+    QCOMPARE(ReadSavedPortName(path), std::optional<QString>("COM12"));
+    WriteSavedPortName(path, "");
+    QCOMPARE(Read(path), QByteArray("\r\n"));
+    QCOMPARE(ReadSavedPortName(path), std::nullopt);
+}
+
+void TestSettingsFile::directoryInPlace()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("opcje.opt");
+    QVERIFY(QDir().mkdir(path));
+    QCOMPARE(ReadSavedPortName(path), std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteSavedPortName(path, "COM1"));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestSettingsFile::fullDiskKeepsTheGoodFile()
+{
+    QTemporaryDir folder;
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    if (mount("velmora-test", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    const QString path = folder.filePath("opcje.opt");
+    WriteSavedPortName(path, "COM1");
+
+    QFile filler(folder.filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    bool refused = false;
+    try {
+        WriteSavedPortName(path, "COM2");
+    } catch (const std::runtime_error&) {
+        refused = true;
+    }
+    const QByteArray content = Read(path);
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files);
+    QVERIFY(umount(mountPoint.constData()) == 0);
+    QVERIFY(refused);
+    QCOMPARE(content, QByteArray("COM1\r\n"));
+    QCOMPARE(left, (QStringList{"filler", "opcje.opt"}));  // no temporary file left behind
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
