@@ -44,9 +44,11 @@ private:
     static void WriteSettings(const QByteArray& content) { TestPorts::WriteSettings(content); }
     static QByteArray ReadSettings() { return TestPorts::ReadSettings(); }
     void Create(const QStringList& arguments = {});
-    QStringList Captions() const;
-    QStringList Enabled() const;
-    QStringList Checked() const;
+    // The port items' captions, of all or of those that have the property.
+    QStringList Items(bool (QAction::*has)() const = nullptr) const;
+    QStringList Captions() const { return Items(); }
+    QStringList Enabled() const { return Items(&QAction::isEnabled); }
+    QStringList Checked() const { return Items(&QAction::isChecked); }
     bool CommandsEnabled() const;
 
     std::unique_ptr<TestPorts> FPorts;
@@ -75,30 +77,13 @@ void TestSeriall::Create(const QStringList& arguments)
     FForm = std::make_unique<TForm1>(arguments);
 }
 
-QStringList TestSeriall::Captions() const
+QStringList TestSeriall::Items(bool (QAction::*has)() const) const
 {
     QStringList captions;
     for (QAction* item : FForm->Item1->actions())
-        captions << item->text();
+        if (!has || (item->*has)())
+            captions << item->text();
     return captions;
-}
-
-QStringList TestSeriall::Enabled() const
-{
-    QStringList enabled;
-    for (QAction* item : FForm->Item1->actions())
-        if (item->isEnabled())
-            enabled << item->text();
-    return enabled;
-}
-
-QStringList TestSeriall::Checked() const
-{
-    QStringList checked;
-    for (QAction* item : FForm->Item1->actions())
-        if (item->isChecked())
-            checked << item->text();
-    return checked;
 }
 
 bool TestSeriall::CommandsEnabled() const
