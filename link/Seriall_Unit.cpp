@@ -140,7 +140,6 @@ bool TSeriall::OpenPort(const QString& name, bool report)
     {
         auto lock = LockHandle();
         failure = OpenListedPort(FHandle, FPorts, name.toStdString());
-        FOpened = true;
     }
     FPortName = name;
 

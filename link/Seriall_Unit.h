@@ -58,7 +58,6 @@ private:
     std::mutex FHandleLock;
     std::atomic<int> FHandleWanted{0};
     std::array<std::uint8_t, 2049> FReadBuf{};
-    bool FOpened = false;
     QString FPortName;
     TFrameBuffer FFrame;
     TPortList FPorts;
