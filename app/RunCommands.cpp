@@ -94,7 +94,7 @@ void TForm1::NOWYClick()
     FSerial->SendByte(CMD_RESET);
     ButtonPrzeslij->setEnabled(true);
     ButtonStart->setEnabled(true);
-    FSerial->FStop = true;
+    FSerial->RequestStop();
 }
 
 void TForm1::PortItemClick(QAction* item)

@@ -337,7 +337,7 @@ void TForm1::StopReader()
 {
     if (!FReader)
         return;
-    FSerial->FStop = true;
+    FSerial->RequestStop();
     FReader->Wait();
     FReader.reset();
 }

@@ -128,18 +128,20 @@ bool TPosixPort::WriteByte(std::uint8_t byte) const
     return count == 1;
 }
 
-TWaitResult TPosixPort::WaitReadable(int timeoutMs) const
+TWaitResult TPosixPort::WaitReadable(int timeoutMs, int wakeFd) const
 {
-    pollfd watch{FFd.load(), POLLIN, 0};
+    pollfd watch[2] = {{FFd.load(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     int ready = 0;
     do
-        ready = poll(&watch, 1, timeoutMs);
+        ready = poll(watch, wakeFd >= 0 ? 2 : 1, timeoutMs);
     while (ready < 0 && errno == EINTR);
     if (ready <= 0)
         return TWaitResult::Timeout;
+    if (watch[1].revents & POLLIN)
+        return TWaitResult::Woken;
     // A hung-up line may still hold bytes that arrived before the hang-up; they are
     // delivered first. A line whose queue can't even be queried is gone for good.
-    if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         const auto waiting = BytesWaiting();
         if (!waiting || *waiting == 0)
             return TWaitResult::HungUp;

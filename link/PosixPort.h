@@ -21,6 +21,7 @@ enum class TWaitResult {
     Readable,  // bytes are waiting
     Timeout,   // nothing came in time; also always the answer of a closed port
     HungUp,    // the line is gone: the other end of a pseudo-terminal closed, an adapter was unplugged
+    Woken,     // the wake-up descriptor became readable first
 };
 
 class TPosixPort {
@@ -44,7 +45,9 @@ public:
     // when the line is gone or the read fails.
     std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) const;
     bool WriteByte(std::uint8_t byte) const;
-    TWaitResult WaitReadable(int timeoutMs) const;
+    // Waits for bytes, for the line to go, or for wakeFd (when given) to become readable,
+    // so that another thread can end a long wait at once.
+    TWaitResult WaitReadable(int timeoutMs, int wakeFd = -1) const;
 
 private:
     // Atomic so that a reader racing a replacement reads a stale or closed descriptor,

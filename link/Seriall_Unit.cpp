@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Application.h"
 #include "ListedPort.h"
@@ -17,7 +19,9 @@
 
 namespace {
 
-constexpr int ReadWaitMs = 10;
+// A waiting reader costs a wake-up per pass; NOWY and a change of port wake it at once,
+// so the wait can be long.
+constexpr int ReadWaitMs = 100;
 constexpr auto PauseAfterChunk = std::chrono::milliseconds(2);
 
 // "COM" and a number: the names that become port items. Others (LPT1, com5, COMx)
@@ -57,13 +61,15 @@ void ReportFailedOpen(const QString& name, const TOpenFailure& failure)
 
 }  // namespace
 
-TSeriall::TSeriall()
+TSeriall::TSeriall() : FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     FFrame.Reset();
 }
 
 TSeriall::~TSeriall()
 {
+    if (FWake >= 0)
+        close(FWake);
     try {
         WriteSavedPortName(SettingsFilePath(), FPortName);
     } catch (const std::exception& error) {
@@ -126,9 +132,22 @@ QAction* TSeriall::PortItem(const QString& name) const
     return found == items.end() ? nullptr : *found;
 }
 
+void TSeriall::WakeReader()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+}
+
+void TSeriall::RequestStop()
+{
+    FStop = true;
+    WakeReader();
+}
+
 std::unique_lock<std::mutex> TSeriall::LockHandle()
 {
     ++FHandleWanted;
+    WakeReader();
     std::unique_lock lock(FHandleLock);
     --FHandleWanted;
     return lock;
@@ -173,9 +192,14 @@ TSeriall::TPass TSeriall::ReadPass()
             std::this_thread::yield();
         // A closed port (none yet, or the last open failed) waits the whole time too.
         std::lock_guard lock(FHandleLock);
-        switch (FHandle.WaitReadable(ReadWaitMs)) {
+        switch (FHandle.WaitReadable(ReadWaitMs, FWake)) {
         case TWaitResult::HungUp:
             return TPass::LineFailed;
+        case TWaitResult::Woken: {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto drained = read(FWake, &count, sizeof count);
+            return TPass::Continue;
+        }
         case TWaitResult::Timeout:
             return TPass::Continue;
         case TWaitResult::Readable:

@@ -43,6 +43,9 @@ public:
     QAction* PortItem(const QString& name) const;
     const QString& PortName() const { return FPortName; }
 
+    // Sets FStop and wakes a reader that waits, so it ends at once.
+    void RequestStop();
+
     std::atomic<bool> FStop{false};
 
 private:
@@ -50,9 +53,13 @@ private:
     TPass ReadPass();
 
     // Every use of the handle holds FHandleLock, so a port picked during a run is never
-    // replaced under a pass. A pass waits at most ReadWaitMs with the lock held; others
-    // who want the handle announce themselves so the reader lets them in between passes.
+    // replaced under a pass. A pass waits with the lock held; others who want the handle
+    // announce themselves and wake it, so the reader lets them in between passes.
     std::unique_lock<std::mutex> LockHandle();
+    void WakeReader();
+
+    // Readable while someone wants the reader to look up from its wait.
+    const int FWake;
 
     TPosixPort FHandle;
     std::mutex FHandleLock;

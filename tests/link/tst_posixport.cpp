@@ -1,5 +1,8 @@
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
 
 #include <array>
 #include <fcntl.h>
@@ -73,6 +76,7 @@ private slots:
     void hangUpIsReported();
     void closedPortAnswersNothing();
     void writerAndReaderShareThePort();
+    void wakeEndsAWait();
 };
 
 void TestPosixPort::opensExclusively()
@@ -383,6 +387,32 @@ void TestPosixPort::writerAndReaderShareThePort()
 
     QCOMPARE(received, bytes);
     QCOMPARE(echoed, bytes);
+}
+
+// Another thread ends a long wait at once; bytes on the line still come first when
+// nothing woke the waiter.
+void TestPosixPort::wakeEndsAWait()
+{
+    TestPty pty;
+    TPosixPort port;
+    QVERIFY(!port.Open(pty.SlavePath()));
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    QVERIFY(wake >= 0);
+
+    std::thread waker([wake] {
+        const std::uint64_t one = 1;
+        QCOMPARE(write(wake, &one, sizeof one), ssize_t(sizeof one));
+    });
+    QCOMPARE(port.WaitReadable(60000, wake), TWaitResult::Woken);
+    waker.join();
+
+    std::uint64_t count = 0;
+    QCOMPARE(read(wake, &count, sizeof count), ssize_t(sizeof count));
+    QVERIFY(pty.Write({0x42}));
+    QCOMPARE(port.WaitReadable(5000, wake), TWaitResult::Readable);
+    port.Close();
+    QCOMPARE(port.WaitReadable(10, wake), TWaitResult::Timeout);
+    close(wake);
 }
 
 QTEST_GUILESS_MAIN(TestPosixPort)
