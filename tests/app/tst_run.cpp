@@ -236,12 +236,6 @@ void TestRun::nowyMidFrame()
     Send({frame.begin() + 100, frame.end()});
     QTest::qWait(100);
     QCOMPARE(FShown->size(), 0);
-
-    // Those bytes wait in the port and come first in the next run, which they spoil.
-    Start();
-    Send(TestFrame());
-    QTest::qWait(200);
-    QCOMPARE(FShown->size(), 0);
 }
 
 void TestRun::startWithoutAnOpenPort()

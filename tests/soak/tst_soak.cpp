@@ -105,6 +105,9 @@ private:
     std::unique_ptr<QSignalSpy> FShown;
     std::vector<std::unique_ptr<TSimPort>> FSims;
     int FCurrent = 0;
+    // Ports whose last run was interrupted: what the apparatus had already sent waits in
+    // the port and comes first in the next run there, which it disturbs.
+    std::vector<bool> FDisturbed = std::vector<bool>(std::size(Roles), false);
     std::mt19937 FRandom{20261215};
 };
 
@@ -168,28 +171,39 @@ void TestSoak::soak()
         }
         const TSimPort& sim = *FSims[std::size_t(port)];
         const unsigned ended = sim.Counters().RunsEnded;
+        const unsigned sent = sim.Counters().FramesSent;
         const qsizetype before = FShown->size();
         FForm->ButtonStart->click();
 
+        const bool undisturbed = !FDisturbed[std::size_t(port)];
+        FDisturbed[std::size_t(port)] = false;
         switch (FRandom() % 8) {
         case 0:  // NOWY at a random moment
             QTest::qWait(int(FRandom() % 15));
             FForm->NOWY->click();
             CheckPresented(before, sim, false);
+            FDisturbed[std::size_t(port)] = true;
             break;
         case 1:  // another port picked during the run
             QTest::qWait(int(FRandom() % 15));
             Pick((port + 1) % int(std::size(Roles)));
             CheckPresented(before, sim, false);
+            FDisturbed[std::size_t(port)] = true;
             break;
         default:
             WaitForRunEnd(sim, ended);
+            if (!Roles[port].Faults.NoAnswer)
+                QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
             if (QTest::currentTestFailed())
                 return;
-            CheckPresented(before, sim, Roles[port].Presents);
-            if (Roles[port].Presents)
+            // A disturbed port may still present: its run's bytes may never have come.
+            if (Roles[port].Presents && !undisturbed)
+                (void)QTest::qWaitFor([&] { return FShown->size() > before; }, 300);
+            const bool presents = Roles[port].Presents && undisturbed;
+            CheckPresented(before, sim, presents);
+            if (presents)
                 QCOMPARE(FShown->size(), before + 1);
-            else
+            else if (!Roles[port].Presents)
                 QCOMPARE(FShown->size(), before);
         }
         if (QTest::currentTestFailed())
