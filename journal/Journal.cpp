@@ -1,0 +1,421 @@
+#include "Journal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <atomic>
+#include <span>
+#include <utility>
+
+#include "JournalError.h"
+#include "RunStatistics.h"
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+// SQLite's primary result codes that the journal tells apart.
+constexpr int SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteIoErr = 10,
+              SqliteCorrupt = 11, SqliteFull = 13, SqliteCantOpen = 14, SqliteNotADb = 26;
+
+// A statement failed; the public operations turn it into a TJournalError.
+struct TSqlFailure {
+    QSqlError Error;
+};
+
+int PrimaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xFF : -1;
+}
+
+bool IsDamage(const QSqlError& error)
+{
+    const int code = PrimaryCode(error);
+    return code == SqliteCorrupt || code == SqliteNotADb;
+}
+
+QString Reason(const QSqlError& error)
+{
+    QString reason;
+    switch (PrimaryCode(error)) {
+    case SqliteFull: reason = "dysk jest pełny"; break;
+    case SqliteReadOnly: reason = "plik jest tylko do odczytu"; break;
+    case SqlitePerm: reason = "brak uprawnień do pliku"; break;
+    case SqliteCantOpen: reason = "nie można otworzyć ani utworzyć pliku"; break;
+    case SqliteBusy:
+    case SqliteLocked: reason = "plik jest zajęty przez inny program"; break;
+    case SqliteIoErr: reason = "błąd odczytu lub zapisu na dysku"; break;
+    case SqliteCorrupt: reason = "plik jest uszkodzony"; break;
+    case SqliteNotADb: reason = "plik nie jest bazą danych SQLite"; break;
+    default: reason = "błąd bazy danych"; break;
+    }
+    const QString detail = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return detail.isEmpty() ? reason : QString("%1 (%2)").arg(reason, detail);
+}
+
+QSqlDatabase Database(const QString& connection)
+{
+    return QSqlDatabase::database(connection, false);
+}
+
+QSqlQuery Execute(const QString& connection, const QString& sql)
+{
+    QSqlQuery query(Database(connection));
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+void Execute(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw TSqlFailure{query.lastError()};
+}
+
+QSqlQuery Prepare(const QString& connection, const QString& sql)
+{
+    QSqlQuery query(Database(connection));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+QVariant SingleValue(const QString& connection, const QString& sql)
+{
+    QSqlQuery query = Execute(connection, sql);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// The write lock is taken at BEGIN, so a second console waits there for the busy
+// timeout instead of failing halfway.
+template <class Work>
+void InTransaction(const QString& connection, Work&& work)
+{
+    Execute(connection, "BEGIN IMMEDIATE");
+    try {
+        work();
+        Execute(connection, "COMMIT");
+    } catch (...) {
+        QSqlQuery(Database(connection)).exec("ROLLBACK");
+        throw;
+    }
+}
+
+template <class T>
+QVariant Optional(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant NullIfEmpty(bool empty, const QVariant& value)
+{
+    return empty ? QVariant() : value;
+}
+
+std::optional<int> OptionalInt(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
+// To the second, as it is stored.
+QDateTime Now()
+{
+    QDateTime local = QDateTime::currentDateTime();
+    local = local.addMSecs(-local.time().msec());
+    return local.toOffsetFromUtc(local.offsetFromUtc());
+}
+
+QString AsideName(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString aside = QString("%1.uszkodzony-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = QString("%1.uszkodzony-%2-%3").arg(path, stamp).arg(n);
+    return aside;
+}
+
+QString DamageNotice(const QString& path, const QString& reason, const QString& aside)
+{
+    return QString("Plik dziennika wyników %1 był uszkodzony: %2. Odłożono go jako %3 i założono nowy dziennik")
+        .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
+}
+
+std::atomic<int> ConnectionCount{0};
+
+}  // namespace
+
+QString TJournal::DefaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("wyniki.sqlite");
+}
+
+TJournal::TJournal(const QString& path, std::span<const TMigration> migrations)
+    : FPath(path), FMigrations(migrations)
+{
+}
+
+TJournal::~TJournal()
+{
+    Close();
+}
+
+void TJournal::Open()
+{
+    if (IsOpen())
+        return;
+    try {
+        OpenOnce();
+    } catch (const TSqlFailure& failure) {
+        Close();
+        if (!IsDamage(failure.Error))
+            throw TJournalError(Reason(failure.Error));
+        const QString aside = SetAside();
+        try {
+            OpenOnce();
+        } catch (const TSqlFailure& again) {
+            Close();
+            throw TJournalError(Reason(again.Error));
+        }
+        FNotice = DamageNotice(FPath, Reason(failure.Error), aside);
+    }
+}
+
+void TJournal::OpenOnce()
+{
+    if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
+        throw TJournalError("brak sterownika SQLite dla Qt (pakiet libqt6sql6-sqlite)");
+    const QString folder = QFileInfo(FPath).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw TJournalError(QString("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder)));
+
+    FConnection = QString("velmora-journal-%1").arg(++ConnectionCount);
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", FConnection);
+        database.setDatabaseName(FPath);
+        if (!database.open())
+            throw TSqlFailure{database.lastError()};
+    }
+    Configure();
+    CheckIntegrity();
+    Migrate();
+}
+
+void TJournal::Close()
+{
+    if (FConnection.isEmpty())
+        return;
+    Database(FConnection).close();
+    QSqlDatabase::removeDatabase(FConnection);
+    FConnection.clear();
+}
+
+void TJournal::Configure()
+{
+    Execute(FConnection, QString("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+    // On a file system without shared memory SQLite stays in its rollback journal;
+    // recording still works, one console at a time.
+    Execute(FConnection, "PRAGMA journal_mode = WAL");
+    // Every commit reaches the disk before the result is presented.
+    Execute(FConnection, "PRAGMA synchronous = FULL");
+    Execute(FConnection, "PRAGMA foreign_keys = ON");
+}
+
+void TJournal::CheckIntegrity()
+{
+    const QString verdict = SingleValue(FConnection, "PRAGMA quick_check").toString();
+    if (verdict != "ok")
+        throw TSqlFailure{QSqlError("integrity check failed", verdict, QSqlError::UnknownError,
+                                    QString::number(SqliteCorrupt))};
+}
+
+void TJournal::Migrate()
+{
+    InTransaction(FConnection, [this] {
+        // Read inside the transaction: two consoles starting together migrate once.
+        const int version = SingleValue(FConnection, "PRAGMA user_version").toInt();
+        for (const TMigration& migration : FMigrations) {
+            if (migration.Version <= version)
+                continue;
+            for (const QString& statement : migration.Statements)
+                Execute(FConnection, statement);
+            Execute(FConnection, QString("PRAGMA user_version = %1").arg(migration.Version));
+        }
+    });
+}
+
+QString TJournal::SetAside()
+{
+    const QString aside = AsideName(FPath);
+    if (!QFile::rename(FPath, aside))
+        throw TJournalError(QString("plik %1 jest uszkodzony i nie można go przemianować")
+                                .arg(QDir::toNativeSeparators(FPath)));
+    // The companions go along, so the set-aside database opens with all it had.
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(FPath + suffix))
+            QFile::rename(FPath + suffix, aside + suffix);
+    return aside;
+}
+
+void TJournal::Record(TJournalRun& run)
+{
+    Open();
+    if (!run.RecordedAt.isValid())
+        run.RecordedAt = Now();
+
+    const auto insert = [this, &run] {
+        InTransaction(FConnection, [this, &run] {
+            const TRunStatistics statistics = run.Statistics();
+            const std::optional<TTestResults>& results = run.Results;
+            const std::optional<TTestSettings>& settings = run.Settings;
+
+            QSqlQuery query = Prepare(
+                FConnection,
+                "INSERT INTO runs (recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
+                " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            query.addBindValue(run.RecordedAtText());
+            query.addBindValue(run.Subject.isNull() ? QString("") : run.Subject);
+            query.addBindValue(run.Port.isNull() ? QString("") : run.Port);
+            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Programme : 0));
+            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Tempo : 0));
+            query.addBindValue(NullIfEmpty(!settings, settings ? HandName(settings->Hand) : QString()));
+            query.addBindValue(NullIfEmpty(!settings, settings ? LayoutName(settings->Layout) : QString()));
+            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Stimuli : 0));
+            query.addBindValue(run.Status());
+            query.addBindValue(NullIfEmpty(!results, results ? results->TotalTime : 0u));
+            query.addBindValue(NullIfEmpty(!results, results ? results->ErrorCount : 0u));
+            query.addBindValue(NullIfEmpty(!results, results ? results->CorrectCount : 0u));
+            query.addBindValue(NullIfEmpty(!results, run.LongestText()));
+            query.addBindValue(NullIfEmpty(!results, run.ShortestText()));
+            query.addBindValue(NullIfEmpty(!results, run.MeanText()));
+            query.addBindValue(NullIfEmpty(!results, statistics.Answered));
+            query.addBindValue(NullIfEmpty(!results, statistics.Missed));
+            query.addBindValue(Optional(statistics.Median));
+            query.addBindValue(Optional(statistics.StdDev));
+            query.addBindValue(run.Frame.isNull() ? QByteArray("") : run.Frame);
+            Execute(query);
+            run.Run = query.lastInsertId().toLongLong();
+
+            if (!results)
+                return;
+            QSqlQuery stimulus = Prepare(FConnection, "INSERT INTO stimuli (run, number, time) VALUES (?, ?, ?)");
+            int number = 0;
+            for (const TTimePair pair : results->Times) {
+                stimulus.addBindValue(run.Run);
+                stimulus.addBindValue(++number);
+                stimulus.addBindValue(Optional(StimulusHundredths(pair)));
+                Execute(stimulus);
+            }
+        });
+    };
+
+    try {
+        insert();
+    } catch (const TSqlFailure& failure) {
+        run.Run = 0;
+        if (!IsDamage(failure.Error))
+            throw TJournalError(Reason(failure.Error));
+        // Damage found only now: the file goes aside and the run into a new journal.
+        Close();
+        const QString aside = SetAside();
+        try {
+            Open();
+            insert();
+        } catch (const TSqlFailure& again) {
+            run.Run = 0;
+            throw TJournalError(Reason(again.Error));
+        }
+        FNotice = DamageNotice(FPath, Reason(failure.Error), aside);
+    }
+}
+
+std::vector<THistoryRow> TJournal::History()
+{
+    Open();
+    std::vector<THistoryRow> rows;
+    try {
+        QSqlQuery query = Execute(FConnection,
+                                  "SELECT run, recorded_at, subject, programme, answered + missed, correct, errors,"
+                                  " mean, status FROM runs ORDER BY run DESC");
+        while (query.next()) {
+            THistoryRow row;
+            row.Run = query.value(0).toLongLong();
+            row.RecordedAt = query.value(1).toString();
+            row.Subject = query.value(2).toString();
+            row.Programme = OptionalInt(query.value(3));
+            row.Count = OptionalInt(query.value(4));
+            row.Correct = OptionalInt(query.value(5));
+            row.Errors = OptionalInt(query.value(6));
+            row.Mean = query.value(7).toString();
+            row.Damaged = query.value(8).toString() != "ok";
+            rows.push_back(std::move(row));
+        }
+        if (query.lastError().isValid())
+            throw TSqlFailure{query.lastError()};
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+    return rows;
+}
+
+std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
+{
+    Open();
+    std::vector<TJournalRun> loaded;
+    try {
+        QSqlQuery query = Prepare(FConnection,
+                                  "SELECT recorded_at, subject, port, programme, tempo, hand, layout, stimuli,"
+                                  " status, frame FROM runs WHERE run = ?");
+        for (const qint64 number : runs) {
+            query.addBindValue(number);
+            Execute(query);
+            if (!query.next())
+                continue;
+            TJournalRun run;
+            run.Run = number;
+            run.RecordedAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
+            run.Subject = query.value(1).toString();
+            run.Port = query.value(2).toString();
+            const auto hand = HandFromName(query.value(5).toString());
+            const auto layout = LayoutFromName(query.value(6).toString());
+            if (!query.value(3).isNull() && !query.value(4).isNull() && hand && layout && !query.value(7).isNull())
+                run.Settings = TTestSettings{query.value(3).toInt(), query.value(4).toInt(), *hand, *layout,
+                                             query.value(7).toInt()};
+            run.Frame = query.value(9).toByteArray();
+            if (query.value(8).toString() == "ok") {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
+                run.Results = DecodeFrame(std::span(bytes, std::size_t(run.Frame.size())));
+            }
+            query.finish();
+            loaded.push_back(std::move(run));
+        }
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+    return loaded;
+}
+
+int TJournal::SchemaVersion()
+{
+    Open();
+    try {
+        return SingleValue(FConnection, "PRAGMA user_version").toInt();
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
+QString TJournal::TakeNotice()
+{
+    return std::exchange(FNotice, QString());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <span>
+#include <vector>
+
+#include "HistoryRow.h"
+#include "JournalRun.h"
+#include "JournalSchema.h"
+
+// The results journal: an SQLite database (Qt's QSQLITE driver) that keeps every
+// reception, one transaction per run. WAL, synchronous FULL and a busy timeout let
+// several consoles on one computer record into it at the same time. Used from one
+// thread. Every failure throws TJournalError.
+class TJournal {
+public:
+    // wyniki.sqlite in the user's data folder, e.g. ~/.local/share/Velmora.
+    static QString DefaultPath();
+
+    explicit TJournal(const QString& path = DefaultPath(),
+                      std::span<const TMigration> migrations = JournalMigrations());
+    ~TJournal();
+    TJournal(const TJournal&) = delete;
+    TJournal& operator=(const TJournal&) = delete;
+
+    const QString& Path() const { return FPath; }
+    bool IsOpen() const { return !FConnection.isEmpty(); }
+
+    // Creates the folder and the file as needed and brings the schema up to date; does
+    // nothing when the journal is open. A file that is no SQLite database or fails its
+    // integrity check is never written to: it is renamed aside and a new journal is
+    // started, and TakeNotice tells where it went.
+    void Open();
+
+    // Records the run in one transaction, opening the journal first if it is not open.
+    // Sets run.Run, and run.RecordedAt to now when it has no time yet.
+    void Record(TJournalRun& run);
+
+    // Every run, newest first.
+    std::vector<THistoryRow> History();
+    // The runs asked for, in that order; numbers the journal does not have are left out.
+    std::vector<TJournalRun> Load(std::span<const qint64> runs);
+
+    int SchemaVersion();
+
+    // A message for the operator about a damaged file that was set aside, once; empty
+    // when there is none.
+    QString TakeNotice();
+
+private:
+    void OpenOnce();
+    void Close();
+    void Configure();
+    void CheckIntegrity();
+    void Migrate();
+    QString SetAside();
+
+    QString FPath;
+    std::span<const TMigration> FMigrations;
+    QString FConnection;
+    QString FNotice;
+};

@@ -1,0 +1,3 @@
+#include "JournalError.h"
+
+TJournalError::TJournalError(const QString& reason) : std::runtime_error(reason.toStdString()) {}

@@ -1,0 +1,467 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/mount.h>
+
+#include "Journal.h"
+#include "JournalError.h"
+#include "TestFrame.h"
+
+// The journal on real SQLite files: what a run leaves in its tables, how the file
+// survives other consoles, kills, damage, a full disk and later schemas.
+class TestJournal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void recordKeepsEverything_data();
+    void recordKeepsEverything();
+    void recordedAtText_data();
+    void recordedAtText();
+    void historyNewestFirstAndNumbersNeverReused();
+    void emptyFileBecomesAJournal();
+    void migratesToALaterSchema();
+    void failedMigrationChangesNothing();
+    void foreignTablesAreLeftAlone();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    void folderThatCannotBeMade();
+    void fullDiskFailsTheRunAndRecovers();
+    void twoWritersLoseNothing();
+    void killedRightAfterRecordingKeepsTheRun();
+
+private:
+    QString Path() const { return FDir->filePath("wyniki.sqlite"); }
+    QList<QStringList> Select(const QString& sql, const QVariantList& values = {}) const;
+    static TJournalRun Received(const std::vector<std::uint8_t>& frame);
+    void RecordSome(int count);
+
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+namespace {
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+const std::array<TMigration, 2>& WithStep(const QStringList& statements)
+{
+    static std::array<TMigration, 2> migrations;
+    migrations = {JournalMigrations()[0], TMigration{2, statements}};
+    return migrations;
+}
+
+}  // namespace
+
+void TestJournal::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+// Every column as text, "NULL" for none, through a connection of its own.
+QList<QStringList> TestJournal::Select(const QString& sql, const QVariantList& values) const
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        database.setDatabaseName(Path());
+        if (database.open()) {
+            QSqlQuery query(database);
+            query.prepare(sql);
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            if (!query.exec())
+                rows << QStringList{"<error>", query.lastError().text()};
+            while (query.next()) {
+                QStringList row;
+                for (int i = 0; i < query.record().count(); ++i)
+                    row << (query.value(i).isNull() ? QString("NULL") : query.value(i).toString());
+                rows << row;
+            }
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return rows;
+}
+
+TJournalRun TestJournal::Received(const std::vector<std::uint8_t>& frame)
+{
+    TJournalRun run = TJournalRun::Received(Bytes(frame), DecodeFrame(frame).value());
+    run.Port = "COM1";
+    return run;
+}
+
+void TestJournal::RecordSome(int count)
+{
+    TJournal journal(Path());
+    for (int i = 0; i < count; ++i) {
+        TJournalRun run = Received(TestFrame(3, {{0, std::uint8_t(i)}, {0, 50}, {0xFF, 0xFF}}));
+        journal.Record(run);
+    }
+}
+
+void TestJournal::recordKeepsEverything_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QList<int>>("settings");  // programme, tempo, left hand, random layout, count
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("stimuli");
+
+    QTest::newRow("ordinary") << Bytes(TestFrame(3, {{0, 40}, {0, 60}, {0, 50}})) << false
+                              << QList<int>{2, 90, 1, 1, 98} << QString("Łucja Żółć-07")
+                              << QStringList{"Łucja Żółć-07", "COM1", "2", "90", "left", "random", "98", "ok", "255",
+                                             "107", "42", "01,02", "00,45", "00,82", "3", "0", "50", "10"}
+                              << QStringList{"40", "60", "50"};
+
+    auto odd = TestFrame(4, {{0xFF, 5}, {1, 150}, {2, 50}, {5, 0xFF}});
+    odd[318] = odd[319] = 0xFF;  // shortest not reported
+    odd[321] = 0xFF;             // one byte 0xFF is a number
+    odd[322] = 3;
+    QTest::newRow("missed, odd bytes, settings never sent")
+        << Bytes(odd) << false << QList<int>{} << QString()
+        << QStringList{"",      "COM1",  "NULL",   "NULL", "NULL", "NULL", "NULL", "ok",  "255",
+                       "107",   "42",    "01,02",  "--,--", "255,03", "2",   "2",    "250", "0"}
+        << QStringList{"NULL", "250", "250", "NULL"};
+
+    QTest::newRow("count above 98") << Bytes(TestFrame(120, std::vector<TestFrameRecord>(98, {0, 50}))) << false
+                                    << QList<int>{1, 30, 0, 0, 49} << QString("K")
+                                    << QStringList{"K",   "COM1", "1",     "30",    "right", "fixed",
+                                                   "49",  "ok",   "255",   "107",   "42",    "01,02",
+                                                   "00,45", "00,82", "98", "0",     "50",    "0"}
+                                    << QStringList(98, "50");
+
+    QStringList nothing(10, "NULL");
+    QTest::newRow("damaged reception") << QByteArray(400, '\x55') << true << QList<int>{1, 30, 0, 0, 49}
+                                       << QString("K1")
+                                       << QStringList{"K1", "COM1", "1", "30", "right", "fixed", "49", "damaged"} +
+                                              nothing
+                                       << QStringList{};
+}
+
+void TestJournal::recordKeepsEverything()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    QFETCH(QList<int>, settings);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, stimuli);
+
+    const std::span frame(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    TJournalRun run = damaged ? TJournalRun::DamagedReception(bytes) : TJournalRun::Received(bytes, *DecodeFrame(frame));
+    run.Subject = subject;
+    run.Port = "COM1";
+    if (!settings.isEmpty())
+        run.Settings = TTestSettings{settings[0], settings[1], settings[2] ? THand::Left : THand::Right,
+                                     settings[3] ? TLayout::Random : TLayout::Fixed, settings[4]};
+    {
+        TJournal journal(Path());
+        journal.Record(run);
+        QVERIFY(run.Run > 0);
+    }
+
+    QCOMPARE(Select("SELECT subject, port, programme, tempo, hand, layout, stimuli, status, total_time, errors,"
+                    " correct, longest, shortest, mean, answered, missed, median, std_dev FROM runs WHERE run = ?",
+                    {run.Run}),
+             QList<QStringList>{columns});
+    QStringList stored;
+    const QList<QStringList> rows = Select("SELECT number, time FROM stimuli WHERE run = ? ORDER BY number", {run.Run});
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i][0], QString::number(i + 1));
+        stored << rows[i][1];
+    }
+    QCOMPARE(stored, stimuli);
+    const QString recordedAt = Select("SELECT recorded_at FROM runs").value(0).value(0);
+    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)").match(recordedAt).hasMatch(),
+             qPrintable(recordedAt));
+
+    // Read back by another journal, as the history does: the stored bytes decode to
+    // exactly what was presented.
+    TJournal reader(Path());
+    const std::vector<TJournalRun> loaded = reader.Load(std::vector<qint64>{run.Run, 999});
+    QCOMPARE(loaded.size(), std::size_t(1));
+    QCOMPARE(loaded[0].Frame, bytes);
+    QCOMPARE(loaded[0].Results, damaged ? std::nullopt : DecodeFrame(frame));
+    QCOMPARE(loaded[0].Settings, run.Settings);
+    QCOMPARE(loaded[0].Subject, subject);
+    QCOMPARE(loaded[0].Port, QString("COM1"));
+    QCOMPARE(loaded[0].RecordedAt, run.RecordedAt);
+    QCOMPARE(loaded[0].RecordedAtText(), recordedAt);
+}
+
+void TestJournal::recordedAtText_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTC") << 0 << "2025-03-04T09:26:53+00:00";
+    QTest::newRow("Warsaw in winter") << 3600 << "2025-03-04T09:26:53+01:00";
+    QTest::newRow("Newfoundland") << -(3 * 3600 + 1800) << "2025-03-04T09:26:53-03:30";
+}
+
+void TestJournal::recordedAtText()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, text);
+    TJournalRun run;
+    run.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 26, 53), Qt::OffsetFromUTC, offset);
+    QCOMPARE(run.RecordedAtText(), text);
+    QCOMPARE(QDateTime::fromString(text, Qt::ISODate), run.RecordedAt);
+}
+
+void TestJournal::historyNewestFirstAndNumbersNeverReused()
+{
+    {
+        TJournal journal(Path());
+        TJournalRun first = Received(TestFrame());
+        first.Subject = "A";
+        first.Settings = TTestSettings{3, 30, THand::Right, TLayout::Fixed, 49};
+        journal.Record(first);
+        TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(328, '\0'));
+        damaged.Subject = "B";
+        journal.Record(damaged);
+    }
+    TJournal journal(Path());
+    TJournalRun third = Received(TestFrame(2, {{0, 10}, {0xFF, 0xFF}}));
+    journal.Record(third);
+    QCOMPARE(third.Run, 3);
+
+    const std::vector<THistoryRow> history = journal.History();
+    QCOMPARE(history.size(), std::size_t(3));
+    QCOMPARE(history[0].Run, 3);
+    QCOMPARE(history[0].Programme, std::nullopt);
+    QCOMPARE(history[0].Count, 2);
+    QCOMPARE(history[1].Run, 2);
+    QVERIFY(history[1].Damaged);
+    QCOMPARE(history[1].Count, std::nullopt);
+    QCOMPARE(history[1].Subject, QString("B"));
+    QCOMPARE(history[2].Run, 1);
+    QVERIFY(!history[2].Damaged);
+    QCOMPARE(history[2].Programme, 3);
+    QCOMPARE(history[2].Count, 3);
+    QCOMPARE(history[2].Correct, 42);
+    QCOMPARE(history[2].Errors, 107);
+    QCOMPARE(history[2].Mean, QString("00,82"));
+    QCOMPARE(history[2].RecordedAt.left(4).toInt() >= 2024, true);
+
+    // Copies of the journal elsewhere are keyed on the number: it is never given twice.
+    QCOMPARE(Select("DELETE FROM stimuli WHERE run = 3"), QList<QStringList>{});
+    QCOMPARE(Select("DELETE FROM runs WHERE run = 3"), QList<QStringList>{});
+    TJournalRun fourth = Received(TestFrame());
+    journal.Record(fourth);
+    QCOMPARE(fourth.Run, 4);
+}
+
+void TestJournal::emptyFileBecomesAJournal()
+{
+    WriteFile(Path(), {});
+    TJournal journal(Path());
+    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(journal.TakeNotice(), QString());
+    QCOMPARE(QDir(FDir->path()).entryList({"*uszkodzony*"}), QStringList{});
+}
+
+void TestJournal::migratesToALaterSchema()
+{
+    RecordSome(2);
+    const auto& migrations = WithStep({"ALTER TABLE runs ADD COLUMN note TEXT", "UPDATE runs SET note = 'v2'"});
+    TJournal journal(Path(), migrations);
+    QCOMPARE(journal.SchemaVersion(), 2);
+    QCOMPARE(Select("SELECT run, note FROM runs"), (QList<QStringList>{{"1", "v2"}, {"2", "v2"}}));
+    TJournalRun run = Received(TestFrame());
+    journal.Record(run);
+    QCOMPARE(journal.Load(std::vector<qint64>{1, 3}).size(), std::size_t(2));
+}
+
+void TestJournal::failedMigrationChangesNothing()
+{
+    RecordSome(2);
+    {
+        TJournal journal(Path(), WithStep({"ALTER TABLE runs ADD COLUMN note TEXT", "NOT SQL AT ALL"}));
+        QVERIFY_THROWS_EXCEPTION(TJournalError, journal.Open());
+        QVERIFY(!journal.IsOpen());
+    }
+    TJournal journal(Path());
+    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(Select("SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'note'"),
+             QList<QStringList>{{"0"}});
+    QCOMPARE(journal.History().size(), std::size_t(2));
+    QCOMPARE(QDir(FDir->path()).entryList({"*uszkodzony*"}), QStringList{});
+}
+
+void TestJournal::foreignTablesAreLeftAlone()
+{
+    QCOMPARE(Select("CREATE TABLE runs (id INTEGER, what TEXT)"), QList<QStringList>{});
+    QCOMPARE(Select("INSERT INTO runs VALUES (1, 'theirs')"), QList<QStringList>{});
+    TJournal journal(Path());
+    try {
+        journal.Open();
+        QFAIL("another program's database was taken over");
+    } catch (const TJournalError& error) {
+        QVERIFY2(error.Reason().contains("already exists"), qPrintable(error.Reason()));
+    }
+    QCOMPARE(Select("SELECT * FROM runs"), (QList<QStringList>{{"1", "theirs"}}));
+    QCOMPARE(QDir(FDir->path()).entryList({"*uszkodzony*"}), QStringList{});
+}
+
+void TestJournal::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("text file") << "text";
+    QTest::newRow("zeroes") << "zeroes";
+    QTest::newRow("torn pages") << "torn";
+}
+
+void TestJournal::damagedFileIsSetAside()
+{
+    QFETCH(QString, damage);
+    if (damage == "text") {
+        WriteFile(Path(), QByteArray("Wyniki badań\n").repeated(300));
+    } else if (damage == "zeroes") {
+        WriteFile(Path(), QByteArray(16384, '\0'));
+    } else {
+        RecordSome(60);
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 4 * 4096);
+        QVERIFY(file.seek(4096));
+        file.write(QByteArray(3 * 4096, '\xA5'));
+    }
+    const QByteArray damaged = ReadFile(Path());
+
+    TJournal journal(Path());
+    TJournalRun run = Received(TestFrame());
+    journal.Record(run);
+    QCOMPARE(run.Run, 1);
+
+    const QStringList aside = QDir(FDir->path()).entryList({"wyniki.sqlite.uszkodzony-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(ReadFile(FDir->filePath(aside[0])), damaged);
+    const QString notice = journal.TakeNotice();
+    QVERIFY2(notice.contains(aside[0]) && notice.contains(QDir::toNativeSeparators(Path())), qPrintable(notice));
+    QCOMPARE(journal.TakeNotice(), QString());
+    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(journal.History().size(), std::size_t(1));
+}
+
+void TestJournal::folderThatCannotBeMade()
+{
+    WriteFile(FDir->filePath("plik"), "a file where the folder should be");
+    TJournal journal(FDir->filePath("plik/Velmora/wyniki.sqlite"));
+    TJournalRun run = Received(TestFrame());
+    try {
+        journal.Record(run);
+        QFAIL("recorded into a folder that cannot exist");
+    } catch (const TJournalError& error) {
+        QVERIFY2(error.Reason().startsWith("nie można utworzyć folderu"), qPrintable(error.Reason()));
+    }
+    QCOMPARE(run.Run, 0);
+    QVERIFY(!journal.IsOpen());
+}
+
+void TestJournal::fullDiskFailsTheRunAndRecovers()
+{
+    const QString mountPoint = FDir->filePath("disk");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (mount("velmora-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256k") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    const auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+
+    TJournal journal(mountPoint + "/wyniki.sqlite");
+    TJournalRun first = Received(TestFrame());
+    journal.Record(first);
+
+    QFile filler(mountPoint + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    TJournalRun second = Received(TestFrame(98, std::vector<TestFrameRecord>(98, {0, 50})));
+    try {
+        journal.Record(second);
+        QFAIL("recorded on a full disk");
+    } catch (const TJournalError& error) {
+        QVERIFY2(error.Reason().startsWith("dysk jest pełny"), qPrintable(error.Reason()));
+    }
+    QCOMPARE(second.Run, 0);
+
+    QVERIFY(filler.remove());
+    journal.Record(second);
+    QCOMPARE(second.Run, 2);
+    TJournal reader(mountPoint + "/wyniki.sqlite");
+    QCOMPARE(reader.Load(std::vector<qint64>{1, 2}).size(), std::size_t(2));
+}
+
+void TestJournal::twoWritersLoseNothing()
+{
+    constexpr int Runs = 150;
+    QProcess a, b;
+    a.start(JOURNAL_WRITER, {Path(), "A", QString::number(Runs)});
+    b.start(JOURNAL_WRITER, {Path(), "B", QString::number(Runs)});
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+
+    const auto numbers = [](QProcess& process) {
+        return QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList fromA = numbers(a), fromB = numbers(b);
+    QCOMPARE(fromA.size(), Runs);
+    QCOMPARE(fromB.size(), Runs);
+    QStringList storedA, storedB;
+    for (const QStringList& row : Select("SELECT run, subject FROM runs ORDER BY run"))
+        (row[1] == "A" ? storedA : storedB) << row[0];
+    QCOMPARE(storedA, fromA);
+    QCOMPARE(storedB, fromB);
+    QCOMPARE(Select("SELECT count(*) FROM stimuli"), QList<QStringList>{{QString::number(2 * Runs * 3)}});
+}
+
+void TestJournal::killedRightAfterRecordingKeepsTheRun()
+{
+    QProcess writer;
+    writer.start(JOURNAL_WRITER, {Path(), "K", "3", "--kill"});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QString::fromLatin1(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"1", "2", "3"}));
+
+    TJournal journal(Path());
+    const std::vector<TJournalRun> runs = journal.Load(std::vector<qint64>{1, 2, 3});
+    QCOMPARE(runs.size(), std::size_t(3));
+    QCOMPARE(runs[2].Subject, QString("K"));
+    QCOMPARE(runs[2].Results, DecodeFrame(TestFrame(3, {{0, 2}, {1, 2}, {0xFF, 0xFF}})));
+    QCOMPARE(journal.TakeNotice(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
