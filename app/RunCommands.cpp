@@ -64,7 +64,8 @@ void TForm1::ButtonPrzeslijClick()
     BtnWYK->setEnabled(false);
     FSerial->SendByte(CMD_RESET);
     HideSummary();
-    const TSettingsBytes bytes = EncodeSettings(SelectedSettings());
+    FSentSettings = SelectedSettings();
+    const TSettingsBytes bytes = EncodeSettings(*FSentSettings);
     FSerial->SendByte(bytes[0]);
     FSerial->SendByte(bytes[1]);
 }
@@ -79,8 +80,15 @@ void TForm1::ButtonStartClick()
     SetWaiting(true);
     HideSummary();
     FSerial->ResetFrame();
+    // Whatever came before START (a frame of a run the console stopped waiting for, line
+    // noise) cannot be this run's result.
+    FSerial->DiscardInput();
     FSerial->SendByte(CMD_START);
     FSerial->FStop = false;
+    // Focus left on a disabled button would pass to NOWY, and a stray Space would end
+    // the run; the navigation column is a harmless place for it.
+    if (ButtonStart->hasFocus() || ButtonPrzeslij->hasFocus())
+        BtnSTER->setFocus();
     ButtonPrzeslij->setEnabled(false);
     ButtonStart->setEnabled(false);
     FReader = std::make_unique<TReadCom>();
@@ -100,6 +108,6 @@ void TForm1::NOWYClick()
 void TForm1::PortItemClick(QAction* item)
 {
     item->setChecked(true);
-    if (!FSerial->OpenPort(QString("COM%1").arg(item->data().toInt()), true))
-        item->setEnabled(false);
+    if (!FSerial->OpenPort(item->text(), true))
+        FSerial->DisablePortItem(item);
 }

@@ -1,7 +1,8 @@
 #include "SignalCloser.h"
 
 #include <QSocketNotifier>
-#include <QWidget>
+
+#include "UnitForm.h"
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ void OnSignal(int number)
 
 }  // namespace
 
-TSignalCloser::TSignalCloser(QWidget* window) : FWindow(window)
+TSignalCloser::TSignalCloser(TForm1* window) : FWindow(window)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pipe) != 0)
         return;
@@ -49,5 +50,5 @@ void TSignalCloser::Close()
 {
     char byte = 0;
     [[maybe_unused]] const auto count = read(Pipe[1], &byte, 1);
-    FWindow->close();
+    FWindow->CloseAtOnce();
 }

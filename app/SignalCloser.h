@@ -3,19 +3,20 @@
 #include <QObject>
 
 class QSocketNotifier;
-class QWidget;
+class TForm1;
 
 // SIGTERM, SIGINT and SIGHUP close the window as the operator would, so a logout or a
-// kill still saves the port name. The handler only writes to a pipe; the window is
-// closed from the event loop.
+// kill still saves the port name; a run in progress does not ask first, since nobody may
+// be there to answer. The handler only writes to a pipe; the window is closed from the
+// event loop.
 class TSignalCloser : public QObject {
 public:
-    explicit TSignalCloser(QWidget* window);
+    explicit TSignalCloser(TForm1* window);
     ~TSignalCloser() override;
 
 private:
     void Close();
 
-    QWidget* FWindow;
+    TForm1* FWindow;
     QSocketNotifier* FNotifier = nullptr;
 };

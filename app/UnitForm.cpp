@@ -1,10 +1,13 @@
 #include "UnitForm.h"
 
+#include <QCloseEvent>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <exception>
 
 #include "Application.h"
+#include "EnterPress.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 
@@ -31,12 +34,21 @@ QFont Font(int pixelSize, bool bold)
 QFont LabelFont() { return Font(16, true); }
 QFont ButtonFont() { return TApplication::ArialFont(11); }
 
+// The colour of an enabled control's text; a disabled one keeps the style's grey, so a
+// command that does nothing never looks as if it would.
 void SetTextColour(QWidget* widget, QColor colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
     widget->setPalette(palette);
+}
+
+QString MinutesAndSeconds(qint64 seconds)
+{
+    return QString("%1:%2").arg(seconds / 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0'));
 }
 
 template <class T>
@@ -171,6 +183,10 @@ void TForm1::CreateLayout()
                  StringGridWYN, BitBtn_Los49, BitBtn_Los73, BitBtn_Los98});
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* enterPress = new TEnterPress(this);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(enterPress);
 }
 
 void TForm1::CreateNavigation()
@@ -288,6 +304,10 @@ void TForm1::CreateControlPage()
         waiting->adjustSize();
         waiting->hide();
     }
+    // Below the blinking labels, where the hidden bars leave room while a run is awaited.
+    LabelCzasBadania = Place(new QLabel(GroupBox6), "LabelCzasBadania", {9, 72, 200, 14});
+    LabelCzasBadania->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelCzasBadania->hide();
 
     Handle(ButtonPrzeslij, &QPushButton::clicked, &TForm1::ButtonPrzeslijClick);
     Handle(ButtonStart, &QPushButton::clicked, &TForm1::ButtonStartClick);
@@ -342,6 +362,28 @@ void TForm1::StopReader()
     FReader.reset();
 }
 
+void TForm1::CloseAtOnce()
+{
+    FCloseAtOnce = true;
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A run lasts minutes and can't be resumed: a slip of the hand must not end it.
+    if (Timer1->isActive() && !FCloseAtOnce) {
+        QMessageBox box(QMessageBox::Question, "Velmora",
+                        "Trwa badanie: konsola czeka na wyniki z aparatu.\nCzy zakończyć badanie i zamknąć program?",
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -381,10 +423,14 @@ void TForm1::HideSummary()
 
 void TForm1::SetWaiting(bool Value)
 {
-    if (Value)
+    if (Value) {
         Timer1->start();
-    else
+        FRunClock.start();
+        ShowRunTime();
+    } else {
         Timer1->stop();
+    }
+    LabelCzasBadania->setVisible(Value);
     LabelODP1->setVisible(Value);
     LabelODP2->setVisible(Value);
     for (TShape* bar : {Shape3, Shape2, Shape1})
@@ -393,8 +439,19 @@ void TForm1::SetWaiting(bool Value)
         group->setEnabled(!Value);
 }
 
+void TForm1::ShowRunTime()
+{
+    QString text = MinutesAndSeconds(FRunClock.elapsed() / 1000);
+    // Only PR 1 sets the pace, so only its length is known in advance.
+    if (FSentSettings && FSentSettings->Programme == 1)
+        text += " / " + MinutesAndSeconds(qint64(FSentSettings->Stimuli) * 60 / FSentSettings->Tempo);
+    if (LabelCzasBadania->text() != text)
+        LabelCzasBadania->setText(text);
+}
+
 void TForm1::Timer1Timer()
 {
+    ShowRunTime();
     if (Timer1->Tag != 0) {
         LabelODP1->show();
         LabelODP2->show();

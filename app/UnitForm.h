@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "ImageBox.h"
@@ -105,9 +108,13 @@ public:
     QLabel* LabelCzasL;
     QLabel* LabelODP1;
     QLabel* LabelODP2;
+    // Beside the layout: how long the awaited run has lasted (and, for PR 1, will last).
+    QLabel* LabelCzasBadania;
 
     std::unique_ptr<TSeriall> FSerial;
     std::unique_ptr<TReadCom> FReader;
+    // What PRZEŚLIJ PARAMETRY sent last in this console's life; nothing before the first.
+    std::optional<TTestSettings> FSentSettings;
 
     void HideAllPanels();
     void HideSummary();
@@ -119,12 +126,24 @@ public:
     TTestSettings SelectedSettings() const;
 
     void ShowResults(const TTestResults& results);
+    // What the reader hands over, on the window's thread: a frame (its bytes and their
+    // results), a damaged reception (what came, and how many bytes in all), a dead line
+    // (the open of the port it belongs to).
+    void FrameArrived(const QByteArray& frame, const TTestResults& results);
+    void DamagedArrived(const QByteArray& bytes, quint64 received);
+    void LineLost(unsigned openCount);
+    // Closes without asking, also during a run: the system is ending the session.
+    void CloseAtOnce();
     // Waits in 20 ms slices, processing the window's events after each.
     static void Pause(int ms);
 
 signals:
     // A decoded result has reached the window; its presentation follows.
     void ResultsReceived(const TTestResults& results);
+    // A valid frame has arrived: its 328 bytes and their results, before the presentation.
+    void FrameReceived(const QByteArray& frame, const TTestResults& results);
+    // A run received a frame's worth of bytes or more, none of them a valid frame.
+    void DamagedReceived(const QByteArray& bytes);
 
 public slots:
     void ButtonPrzeslijClick();
@@ -142,6 +161,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Connects an event handler of the window behind the default error report.
@@ -152,6 +172,7 @@ private:
     }
 
     void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    void ShowRunTime();
     void DrawAttention();
     void StopReader();
 
@@ -165,6 +186,8 @@ private:
 
     QStringList FArguments;
     bool FCentred = false;
+    bool FCloseAtOnce = false;
+    QElapsedTimer FRunClock;
 };
 
 Q_DECLARE_METATYPE(TTestResults)

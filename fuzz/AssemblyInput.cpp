@@ -54,8 +54,9 @@ std::size_t ExtraLength(TStreamKind kind, std::uint16_t parameter)
 {
     switch (kind) {
     case TStreamKind::Trailing: return parameter % 400u;
-    case TStreamKind::NoisePrefix: return 1 + parameter % 32u;
-    case TStreamKind::PureNoise: return parameter % 700u;
+    case TStreamKind::NoisePrefix: return parameter % 1500u;
+    case TStreamKind::PureNoise: return parameter % 1500u;
+    case TStreamKind::TwoFrames: return parameter % 1000u;
     case TStreamKind::Clean:
     case TStreamKind::BrokenMarker:
     case TStreamKind::Truncated: return 0;
@@ -127,12 +128,23 @@ TAssemblyStream BuildStream(const TAssemblyInput& input)
     case TStreamKind::Trailing:
         bytes.assign(frame.begin(), frame.end());
         bytes.insert(bytes.end(), input.Extra.begin(), input.Extra.end());
-        stream.CleanFrameFirst = true;
+        stream.FrameAt = 0;
         break;
     case TStreamKind::NoisePrefix:
         bytes = input.Extra;
+        stream.FrameAt = bytes.size();
         bytes.insert(bytes.end(), frame.begin(), frame.end());
         break;
+    case TStreamKind::TwoFrames: {
+        bytes = input.Extra;
+        stream.FrameAt = bytes.size();
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+        TTestResults other = input.Results;
+        other.ErrorCount = (other.ErrorCount + 1) % CountLimit;
+        const auto second = EncodeFrame(other);
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        break;
+    }
     case TStreamKind::BrokenMarker: {
         bytes.assign(frame.begin(), frame.end());
         const TMarkerByte& marker = FrameMarkers[input.Parameter % FrameMarkers.size()];

@@ -2,7 +2,7 @@
 
 // The byte layout of an input to fuzz_frame_assembly, read by the target and written by
 // the seed generator. In the order of the bytes:
-//   1 byte   kind: (byte & 0x7F) % 6 is a TStreamKind; bit 7 asks for an earlier run's
+//   1 byte   kind: (byte & 0x7F) % 7 is a TStreamKind; bit 7 asks for an earlier run's
 //            frame to be left in the buffer before the run's Reset
 //   2 bytes  parameter of the kind, low byte first
 //   13 bytes the frame's contents: errors, correct answers, total time (low % 100, high
@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,12 +24,15 @@
 enum class TStreamKind : std::uint8_t {
     Clean,         // the frame alone
     Trailing,      // the frame, then parameter % 400 more bytes
-    NoisePrefix,   // 1 + parameter % 32 bytes, then the frame
+    NoisePrefix,   // parameter % 1500 bytes, then the frame: it can start past the capacity
+                   // and straddle the moments the buffer fills
     BrokenMarker,  // the frame with marker (parameter % 21) XORed with 1 + (parameter >> 8) % 255
     Truncated,     // the first parameter % 328 bytes of the frame
-    PureNoise,     // parameter % 700 bytes and no frame
+    PureNoise,     // parameter % 1500 bytes and no frame of the input's own
+    TwoFrames,     // parameter % 1000 bytes, the frame, then a second frame whose error
+                   // count is one higher
 };
-inline constexpr int StreamKinds = 6;
+inline constexpr int StreamKinds = 7;
 inline constexpr std::uint8_t StaleRunBit = 0x80;
 
 struct TAssemblyInput {
@@ -51,7 +55,8 @@ std::vector<std::uint8_t> WriteAssemblyInput(const TAssemblyInput& input);
 struct TAssemblyStream {
     std::vector<std::uint8_t> Bytes;
     std::vector<std::size_t> Chunks;  // sums to Bytes.size(); empty chunks are kept
-    bool CleanFrameFirst = false;     // the frame of Results stands at the start, intact
+    // Where the frame of Results stands intact; an earlier frame can still come from noise.
+    std::optional<std::size_t> FrameAt;
 };
 
 TAssemblyStream BuildStream(const TAssemblyInput& input);

@@ -1,13 +1,15 @@
 // The reader's assembly of a frame: a stream of bytes is appended to a reset TFrameBuffer
 // in the chunks the input asks for, and the buffer is decoded after every Append, as the
-// reader does after every pass. Whether a result may appear is worked out from the stream
-// itself: only once 328 bytes have arrived, and only when its first 328 hold the markers.
+// reader does after every pass. Which result may appear, and when, is worked out from the
+// stream itself: the first position whose 328 bytes hold the markers gives the run's
+// frame, due in the pass that appends its last byte; a stream without one gives none.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "AssemblyInput.h"
 #include "FrameBuffer.h"
@@ -29,20 +31,36 @@ void RunEarlierFrame(TFrameBuffer& buffer, const TTestResults& results)
     Require(buffer.Decode() == results, "a whole frame appended at once is recognised");
 }
 
-// What the buffer must hold after `delivered` bytes of the stream: the stream's bytes
-// from the start, up to the capacity, then the fill value up to the fill length.
-void CheckContents(const TFrameBuffer& buffer, std::span<const std::uint8_t> stream, std::size_t delivered)
+// Where the first frame of the stream begins, by a plain look at every position.
+std::optional<std::size_t> FirstFrameAt(std::span<const std::uint8_t> stream)
 {
-    const std::size_t kept = std::min(delivered, Capacity);
-    Require(buffer.Position() == kept, "the position advances by every byte that fits");
+    for (std::size_t at = 0; at + FrameSize <= stream.size(); ++at)
+        if (MarkersHold(stream.subspan(at)))
+            return at;
+    return std::nullopt;
+}
+
+// What the buffer must hold once `taken` bytes of the stream are in: the latest of them,
+// in order, from its first byte on; while none has been moved out, the fill value behind.
+void CheckContents(const TFrameBuffer& buffer, std::span<const std::uint8_t> stream, std::size_t taken)
+{
+    Require(buffer.Received() == taken, "Received counts every byte taken since Reset");
+    const std::size_t held = buffer.Position();
+    Require(held <= Capacity, "the position never passes the capacity");
+    Require(held <= taken, "the buffer holds no more bytes than were taken");
     const auto bytes = buffer.Bytes();
     Require(bytes.size() == Capacity, "the buffer keeps its capacity");
-    Require(std::equal(stream.begin(), stream.begin() + std::ptrdiff_t(kept), bytes.begin()),
-            "received bytes stand from the first byte on, in order");
-    if (kept < FillLength)
-        Require(std::all_of(bytes.begin() + std::ptrdiff_t(kept), bytes.begin() + FillLength,
+    Require(std::equal(stream.begin() + std::ptrdiff_t(taken - held), stream.begin() + std::ptrdiff_t(taken), bytes.begin()),
+            "the buffer holds the latest bytes taken, in order, from its first byte on");
+    if (held == taken && held < FillLength)
+        Require(std::all_of(bytes.begin() + std::ptrdiff_t(held), bytes.begin() + FillLength,
                             [](std::uint8_t byte) { return byte == FillValue; }),
                 "positions not yet received still hold the fill value");
+}
+
+bool SameBytes(std::span<const std::uint8_t> left, std::span<const std::uint8_t> right)
+{
+    return std::equal(left.begin(), left.end(), right.begin(), right.end());
 }
 
 }  // namespace
@@ -53,42 +71,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TAssemblyStream stream = BuildStream(input);
     const std::span<const std::uint8_t> bytes = stream.Bytes;
 
-    const bool framed = MarkersHold(bytes);
-    if (stream.CleanFrameFirst)
-        Require(framed, "EncodeFrame writes all 21 markers");
+    const std::optional<std::size_t> frameAt = FirstFrameAt(bytes);
+    if (stream.FrameAt) {
+        Require(MarkersHold(bytes.subspan(*stream.FrameAt)), "EncodeFrame writes all 21 markers");
+        Require(frameAt <= stream.FrameAt, "no frame is found past the first one");
+    }
     if (input.Kind == TStreamKind::BrokenMarker || input.Kind == TStreamKind::Truncated)
-        Require(!framed, "a broken marker or a short stream is no frame");
-    const std::optional<TTestResults> expected = !framed ? std::nullopt
-        : stream.CleanFrameFirst ? std::optional(input.Results)
-        : DecodeFrame(bytes.first(FrameSize));
+        Require(!frameAt, "a broken marker or a short stream is no frame");
+    const std::span<const std::uint8_t> frame = frameAt ? bytes.subspan(*frameAt, FrameSize) : bytes.first(0);
+    const std::optional<TTestResults> expected = frameAt ? DecodeFrame(frame) : std::nullopt;
+    Require(expected.has_value() == frameAt.has_value(), "DecodeFrame takes 328 bytes whose markers hold");
+    if (frameAt && frameAt == stream.FrameAt)
+        Require(expected == input.Results, "the input's own frame decodes to its results");
+    const std::size_t frameEnd = frameAt ? *frameAt + FrameSize : 0;
 
     TFrameBuffer buffer;
     if (input.StaleRun)
         RunEarlierFrame(buffer, input.Results);
     buffer.Reset();
     CheckContents(buffer, bytes, 0);
-    Require(!buffer.Decode(), "a reset buffer holds no frame");
+    Require(!buffer.Decode() && buffer.FrameBytes().empty(), "a reset buffer holds no frame");
 
     std::size_t delivered = 0;
-    int recognitions = 0;
+    std::size_t taken = 0;
+    bool found = false;
     for (const std::size_t chunk : stream.Chunks) {
-        const std::size_t before = buffer.Position();
+        const std::size_t positionBefore = buffer.Position();
         const std::size_t appended = buffer.Append(bytes.subspan(delivered, chunk));
         delivered += chunk;
-        Require(appended == std::min(chunk, Capacity - before), "Append takes what fits and drops the rest");
-        Require(buffer.Position() <= Capacity, "the position never passes the capacity");
-        CheckContents(buffer, bytes, delivered);
+        if (found) {
+            Require(appended == 0, "once a frame is found, Append takes nothing");
+            Require(buffer.Position() == positionBefore, "once a frame is found, the buffer stays as it is");
+        } else if (frameAt && delivered >= frameEnd) {
+            Require(appended >= frameEnd - taken && appended <= chunk,
+                    "the pass that completes the frame takes at least its last byte");
+        } else {
+            Require(appended == chunk, "until a frame is found, Append takes every byte");
+        }
+        taken += appended;
+        CheckContents(buffer, bytes, taken);
 
         const auto results = buffer.Decode();
-        Require(results.has_value() == (framed && delivered >= FrameSize),
-                "a result exactly once the 328th byte of a stream that starts with a frame is in");
-        if (!results)
+        Require(results.has_value() == (frameAt && delivered >= frameEnd),
+                "a result exactly once the last byte of the stream's first frame is in");
+        if (!results) {
+            Require(buffer.FrameBytes().empty(), "no frame bytes while there is no result");
             continue;
-        Require(results == expected, "the result is the one of the stream's first 328 bytes");
-        if (delivered - chunk < FrameSize)
-            ++recognitions;
+        }
+        Require(results == expected, "the result is the one of the stream's first frame");
+        Require(SameBytes(buffer.FrameBytes(), frame), "the frame bytes are the stream's first frame");
+        found = true;
     }
-    if (stream.CleanFrameFirst)
-        Require(recognitions == 1, "a frame from the start of the buffer is recognised exactly once");
+    Require(found == frameAt.has_value(), "a stream's frame is found by the time the stream is in");
     return 0;
 }

@@ -99,15 +99,39 @@ void WriteAssemblySeeds(const std::filesystem::path& folder)
     WriteAssemblySeed(folder, "clean-n49-last-byte-alone", Case(Clean, 0, 49, {255, 72}));
     WriteAssemblySeed(folder, "trailing-past-capacity", Case(Trailing, 399, 98, {100, 100, 100, 100, 100, 100}));
     WriteAssemblySeed(folder, "trailing-in-last-chunk", Case(Trailing, 40, 49, {200, 168}));
-    WriteAssemblySeed(folder, "shifted-by-one", Case(NoisePrefix, 0, 49, {1, 64}));
-    WriteAssemblySeed(folder, "noise-prefix-16", Case(NoisePrefix, 15, 98));
+    WriteAssemblySeed(folder, "shifted-by-one", Case(NoisePrefix, 1, 49, {1, 64}));
+    WriteAssemblySeed(folder, "noise-prefix-16", Case(NoisePrefix, 16, 98));
+    // Noise lengths around the moments the buffer fills (after 604 bytes, then every 277):
+    // the frame ends with the buffer, straddles a fill, or starts past the capacity.
+    for (const std::uint16_t noise : {276, 277, 500, 604, 880, 1200, 1499})
+        WriteAssemblySeed(folder, "noise-prefix-" + std::to_string(noise), Case(NoisePrefix, noise, 49, {255, 255, 255, 7, 1}));
+    WriteAssemblySeed(folder, "noise-prefix-500-whole", Case(NoisePrefix, 500, 98));
+
+    // A frame in the noise comes first; the start of one that breaks off does not hide the next.
+    TAssemblyInput framedNoise = Case(NoisePrefix, 400, 49, {200, 200, 200, 128});
+    const TBytes noiseFrame = Frame(98);
+    std::copy(noiseFrame.begin(), noiseFrame.end(), framedNoise.Extra.begin() + 50);
+    WriteAssemblySeed(folder, "frame-in-noise", framedNoise);
+    TAssemblyInput falseStart = Case(NoisePrefix, 300, 49, {150, 150, 150, 178});
+    std::copy_n(noiseFrame.begin(), 300, falseStart.Extra.begin());
+    WriteAssemblySeed(folder, "broken-off-frame-in-noise", falseStart);
+
+    WriteAssemblySeed(folder, "two-frames", Case(TwoFrames, 0, 49));
+    WriteAssemblySeed(folder, "two-frames-bytewise-end", Case(TwoFrames, 0, 49, {255, 72, 1, 1, 1}));
+    WriteAssemblySeed(folder, "two-frames-straddling", Case(TwoFrames, 277, 98, {200, 200, 200, 200}));
+    WriteAssemblySeed(folder, "two-frames-late", Case(TwoFrames, 900, 0, {255, 255, 255, 255, 255}));
+
     WriteAssemblySeed(folder, "broken-marker-10", Case(BrokenMarker, 4, 49, {10, 10, 10}));
     WriteAssemblySeed(folder, "broken-marker-327", Case(BrokenMarker, 20 + 21 * 256, 49));
     WriteAssemblySeed(folder, "one-byte-short", Case(Truncated, 327, 49, {100, 227}));
     WriteAssemblySeed(folder, "pure-noise", Case(PureNoise, 650, 0, {50, 50, 50}));
+    WriteAssemblySeed(folder, "pure-noise-long", Case(PureNoise, 1499, 0, {255, 255, 255, 255, 255}));
     TAssemblyInput stale = Case(Truncated, 300, 49);
     stale.StaleRun = true;
     WriteAssemblySeed(folder, "earlier-frame-then-truncated", stale);
+    TAssemblyInput staleNoise = Case(NoisePrefix, 700, 49, {255, 255});
+    staleNoise.StaleRun = true;
+    WriteAssemblySeed(folder, "earlier-frame-then-noise-prefix", staleNoise);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "PortList.h"
 #include "PosixPort.h"
 
-// Closes `port` first in every case, as any open does. Returns the failure, or nothing
+// Closes `port` first in every case, as any open does. A device that another process
+// holds open is refused as in use, naming that process. Returns the failure, or nothing
 // once the device of `name` is open.
 std::optional<TOpenFailure> OpenListedPort(TPosixPort& port, const TPortList& ports, std::string_view name);

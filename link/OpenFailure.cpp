@@ -74,7 +74,9 @@ std::string OpenFailureText(const TOpenFailure& failure)
         return "Brak uprawnień do " + device + ". Operator musi należeć do grupy " + failure.Group +
                " i zalogować się ponownie.";
     case TOpenFailureReason::InUse:
-        return "Port " + device + " jest używany przez inny program.";
+        if (failure.Holder.empty())
+            return "Port " + device + " jest używany przez inny program.";
+        return "Port " + device + " jest używany przez inny program: " + failure.Holder + ".";
     case TOpenFailureReason::NotListed:
         return "Portu " + device + " nie ma na liście portów systemu.";
     case TOpenFailureReason::NotSerial:

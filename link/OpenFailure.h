@@ -18,6 +18,7 @@ struct TOpenFailure {
     std::string Device;  // the path tried, or the port name for NotListed
     std::string Group;   // NoPermission: the group that owns the device, when known
     int Error = 0;       // the errno behind the failure, 0 when there is none
+    std::string Holder;  // InUse: the program holding the port and its PID, when known
 };
 
 // Classifies an errno from opening or claiming `device`. For a refused permission the

@@ -153,6 +153,32 @@ TPortList SystemPorts(const TDeviceRoots& roots)
     return ports;
 }
 
+TPortList MergeNewPorts(TPortList& known, const TPortList& fresh)
+{
+    const auto listed = [&](auto&& match) { return std::any_of(known.begin(), known.end(), match); };
+    const auto comNumber = [](std::string_view name) {
+        unsigned number = 0;
+        if (name.starts_with("COM"))
+            std::from_chars(name.data() + 3, name.data() + name.size(), number);
+        return number;
+    };
+    unsigned highest = 0;
+    for (const TPortEntry& port : known)
+        highest = std::max(highest, comNumber(port.Name));
+
+    TPortList added;
+    for (TPortEntry port : fresh) {
+        if (listed([&](const TPortEntry& each) { return each.Device == port.Device; }))
+            continue;
+        if (listed([&](const TPortEntry& each) { return each.Name == port.Name; }))
+            port.Name = "COM" + std::to_string(highest + 1);
+        highest = std::max(highest, comNumber(port.Name));
+        known.push_back(port);
+        added.push_back(port);
+    }
+    return added;
+}
+
 const TPortEntry* FindPort(const TPortList& ports, std::string_view name)
 {
     const auto entry = std::find_if(ports.begin(), ports.end(), [&](const TPortEntry& port) { return port.Name == name; });

@@ -44,5 +44,10 @@ void AttachByIdNames(TPortList& ports, const TDeviceRoots& roots = {});
 // are no ports), otherwise the scan; by-id names attached either way.
 TPortList SystemPorts(const TDeviceRoots& roots = {});
 
+// Adds to `known` the entries of `fresh` whose device it does not list yet and returns
+// them. Known entries keep their names, so a port never changes its name while the
+// console runs; a new device whose name is taken gets "COM" and the next free number.
+TPortList MergeNewPorts(TPortList& known, const TPortList& fresh);
+
 // The first entry of that exact name (case-sensitive), or null.
 const TPortEntry* FindPort(const TPortList& ports, std::string_view name);

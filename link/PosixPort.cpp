@@ -72,6 +72,8 @@ std::optional<TOpenFailure> TPosixPort::Open(const std::string& device)
     }
 
     SetRawLine(fd);
+    // What the line delivered before the console took it belongs to nobody's run.
+    tcflush(fd, TCIFLUSH);
     FFd.store(fd);
     return std::nullopt;
 }
@@ -126,6 +128,11 @@ bool TPosixPort::WriteByte(std::uint8_t byte) const
         count = write(FFd.load(), &byte, 1);
     while (count < 0 && errno == EINTR);
     return count == 1;
+}
+
+void TPosixPort::DiscardInput() const
+{
+    tcflush(FFd.load(), TCIFLUSH);
 }
 
 TWaitResult TPosixPort::WaitReadable(int timeoutMs, int wakeFd) const

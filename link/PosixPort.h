@@ -45,8 +45,11 @@ public:
     // when the line is gone or the read fails.
     std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) const;
     bool WriteByte(std::uint8_t byte) const;
+    // Drops what has arrived and not been read: bytes from before a run can't be its result.
+    void DiscardInput() const;
     // Waits for bytes, for the line to go, or for wakeFd (when given) to become readable,
-    // so that another thread can end a long wait at once.
+    // so that another thread can end a long wait at once; a negative timeout waits as long
+    // as it takes.
     TWaitResult WaitReadable(int timeoutMs, int wakeFd = -1) const;
 
 private:

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QByteArray>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <thread>
@@ -19,23 +21,23 @@
 
 namespace {
 
-// A waiting reader costs a wake-up per pass; NOWY and a change of port wake it at once,
-// so the wait can be long.
-constexpr int ReadWaitMs = 100;
+using Clock = std::chrono::steady_clock;
+
 constexpr auto PauseAfterChunk = std::chrono::milliseconds(2);
+// A frame's bytes follow one another within milliseconds; a line quiet this long after
+// a frame's worth of bytes without a frame among them won't complete one.
+constexpr auto QuietBeforeDamaged = std::chrono::seconds(2);
+constexpr std::size_t RunBytesKept = 65536;
 
 // "COM" and a number: the names that become port items. Others (LPT1, com5, COMx)
 // are no COM ports.
-std::optional<int> ComNumber(const QString& name)
+bool IsComName(const QString& name)
 {
-    static const QRegularExpression com("^COM([0-9]{1,6})$");
-    const auto match = com.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toInt();
+    static const QRegularExpression com("^COM[0-9]{1,6}$");
+    return com.match(name).hasMatch();
 }
 
-QString ToolTip(const TPortEntry& port)
+QString DeviceTip(const TPortEntry& port)
 {
     QString tip = QString::fromStdString(port.Device);
     if (!port.ById.empty())
@@ -59,6 +61,19 @@ void ReportFailedOpen(const QString& name, const TOpenFailure& failure)
     box.exec();
 }
 
+bool DevicePresent(const TPortList& fresh, const TPortEntry& port)
+{
+    std::error_code ignored;
+    const bool listed = std::any_of(fresh.begin(), fresh.end(),
+                                    [&](const TPortEntry& each) { return each.Device == port.Device; });
+    return listed && std::filesystem::exists(port.Device, ignored);
+}
+
+QByteArray Bytes(std::span<const std::uint8_t> bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
 }  // namespace
 
 TSeriall::TSeriall() : FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -77,50 +92,105 @@ TSeriall::~TSeriall()
     }
 }
 
+QAction* TSeriall::AddPortItem(const TPortEntry& port)
+{
+    const QString name = QString::fromStdString(port.Name);
+    if (!IsComName(name))
+        return nullptr;
+    auto* item = new QAction(name, Form1);
+    item->setCheckable(true);
+    item->setToolTip(DeviceTip(port));
+    FPortItems->addAction(item);
+    Form1->Item1->addAction(item);
+    QObject::connect(item, &QAction::triggered, Form1,
+                     [item] { TApplication::Guarded([item] { Form1->PortItemClick(item); }); });
+    return item;
+}
+
 void TSeriall::LoadPorts()
 {
     QMenu* item1 = Form1->Item1;
     item1->setToolTipsVisible(true);
     FPortItems = new QActionGroup(Form1);
     FPortItems->setExclusive(true);
+    QObject::connect(item1, &QMenu::aboutToShow, Form1, [this] { TApplication::Guarded([this] { RefreshPorts(); }); });
 
     FPorts = SystemPorts();
-    for (const TPortEntry& port : FPorts) {
-        const QString name = QString::fromStdString(port.Name);
-        const auto number = ComNumber(name);
-        if (!number)
-            continue;
-        if (FPortName.isEmpty())
-            FPortName = name;
-        auto* item = new QAction(name, Form1);
-        item->setCheckable(true);
-        item->setData(*number);  // the item's Tag
-        item->setToolTip(ToolTip(port));
-        FPortItems->addAction(item);
-        item1->addAction(item);
-        QObject::connect(item, &QAction::triggered, Form1,
-                         [item] { TApplication::Guarded([item] { Form1->PortItemClick(item); }); });
-    }
+    for (const TPortEntry& port : FPorts)
+        AddPortItem(port);
+    const QList<QAction*> items = FPortItems->actions();
 
-    const std::optional<QString> saved = ReadSavedPortName(SettingsFilePath());
-
-    const QList<QAction*> items = item1->actions();
     for (qsizetype k = 1; k <= items.size(); ++k) {
         QAction* item = items[k - 1];
         if (item->text() != QString("COM%1").arg(k))
             continue;
-        FPortName = item->text();
-        if (!OpenPort(FPortName, false))
-            item->setEnabled(false);
+        if (!OpenPort(item->text(), false))
+            DisablePortItem(item);
     }
 
-    if (!saved)
+    // Without a saved port the first one is taken, so that the open port, the checked
+    // item and the name that opcje.opt receives always agree. A failed reopen keeps the
+    // name: an adapter missing at one start does not lose the operator's choice.
+    const std::optional<QString> saved = ReadSavedPortName(SettingsFilePath());
+    if (!saved && items.isEmpty())
         return;
-    const bool opened = OpenPort(*saved, false);
-    if (QAction* item = PortItem(*saved)) {
-        item->setChecked(opened);
-        item->setEnabled(opened);
+    const QString wanted = saved ? *saved : items.first()->text();
+    QAction* item = PortItem(wanted);
+    if (item && OpenPort(wanted, false)) {
+        item->setChecked(true);
+        return;
     }
+    // A name without an item is never opened: it is no port of this machine's list.
+    ClosePort();
+    EnableCommands(false);
+    FPortName = wanted;
+    if (item) {
+        item->setChecked(false);
+        DisablePortItem(item);
+    }
+}
+
+void TSeriall::RefreshPorts()
+{
+    if (!FPortItems)
+        return;
+    const TPortList fresh = SystemPorts();
+    for (const TPortEntry& port : MergeNewPorts(FPorts, fresh))
+        AddPortItem(port);
+
+    const bool open = FHandle.IsOpen();
+    for (QAction* item : FPortItems->actions()) {
+        if (open && item->text() == FPortName)
+            continue;
+        const TPortEntry* port = FindPort(FPorts, item->text().toStdString());
+        if (!port)
+            continue;
+        if (!DevicePresent(fresh, *port)) {
+            FLastFailure = TOpenFailure{TOpenFailureReason::NoSuchDevice, port->Device, {}, ENOENT, {}};
+            DisablePortItem(item);
+        } else if (!item->isEnabled()) {
+            TPosixPort trial;
+            FLastFailure = OpenListedPort(trial, FPorts, port->Name);
+            if (FLastFailure)
+                DisablePortItem(item);
+            else
+                EnablePortItem(item);
+        }
+    }
+}
+
+void TSeriall::DisablePortItem(QAction* item)
+{
+    item->setEnabled(false);
+    if (FLastFailure)
+        item->setToolTip(QString::fromStdString(OpenFailureText(*FLastFailure)));
+}
+
+void TSeriall::EnablePortItem(QAction* item)
+{
+    item->setEnabled(true);
+    if (const TPortEntry* port = FindPort(FPorts, item->text().toStdString()))
+        item->setToolTip(DeviceTip(*port));
 }
 
 QAction* TSeriall::PortItem(const QString& name) const
@@ -155,21 +225,45 @@ std::unique_lock<std::mutex> TSeriall::LockHandle()
 
 bool TSeriall::OpenPort(const QString& name, bool report)
 {
-    std::optional<TOpenFailure> failure;
     {
         auto lock = LockHandle();
-        failure = OpenListedPort(FHandle, FPorts, name.toStdString());
+        FLastFailure = OpenListedPort(FHandle, FPorts, name.toStdString());
+        ++FOpenCount;
     }
     FPortName = name;
 
-    if (!failure) {
+    if (!FLastFailure) {
         EnableCommands(true);
         return true;
     }
     if (report)
-        ReportFailedOpen(name, *failure);
+        ReportFailedOpen(name, *FLastFailure);
     EnableCommands(false);
     return false;
+}
+
+void TSeriall::ClosePort()
+{
+    auto lock = LockHandle();
+    FHandle.Close();
+    ++FOpenCount;
+}
+
+bool TSeriall::CloseLostPort(unsigned openCount)
+{
+    {
+        auto lock = LockHandle();
+        if (openCount != FOpenCount)
+            return false;
+    }
+    ClosePort();
+    FLastFailure = TOpenFailure{TOpenFailureReason::NoSuchDevice, FPortName.toStdString(), {}, EIO, {}};
+    if (const TPortEntry* port = FindPort(FPorts, FPortName.toStdString()))
+        FLastFailure->Device = port->Device;
+    if (QAction* item = PortItem(FPortName))
+        DisablePortItem(item);
+    EnableCommands(false);
+    return true;
 }
 
 void TSeriall::SendByte(std::uint8_t byte)
@@ -178,30 +272,38 @@ void TSeriall::SendByte(std::uint8_t byte)
     FHandle.WriteByte(byte);
 }
 
+void TSeriall::DiscardInput()
+{
+    auto lock = LockHandle();
+    FHandle.DiscardInput();
+}
+
 void TSeriall::ResetFrame()
 {
     FFrame.Reset();
+    FRunBytes.clear();
 }
 
-TSeriall::TPass TSeriall::ReadPass()
+TSeriall::TPass TSeriall::ReadPass(int waitMs, unsigned& openCount)
 {
     std::size_t received = 0;
     {
         // Let the window's thread have the handle between two passes.
         while (FHandleWanted.load() > 0)
             std::this_thread::yield();
-        // A closed port (none yet, or the last open failed) waits the whole time too.
+        // A closed port (none yet, or the last open failed) waits for a wake-up alone.
         std::lock_guard lock(FHandleLock);
-        switch (FHandle.WaitReadable(ReadWaitMs, FWake)) {
+        openCount = FOpenCount;
+        switch (FHandle.WaitReadable(waitMs, FWake)) {
         case TWaitResult::HungUp:
             return TPass::LineFailed;
         case TWaitResult::Woken: {
             std::uint64_t count = 0;
             [[maybe_unused]] const auto drained = read(FWake, &count, sizeof count);
-            return TPass::Continue;
+            return TPass::Woken;
         }
         case TWaitResult::Timeout:
-            return TPass::Continue;
+            return TPass::Quiet;
         case TWaitResult::Readable:
             break;
         }
@@ -209,28 +311,52 @@ TSeriall::TPass TSeriall::ReadPass()
         if (!waiting)
             return TPass::LineFailed;
         if (*waiting == 0)
-            return TPass::Continue;
+            return TPass::Woken;
         const auto read = FHandle.Read(std::span(FReadBuf).first(std::min(*waiting, FReadBuf.size())));
         if (!read)
             return TPass::LineFailed;
         received = *read;
     }
-    FFrame.Append(std::span(FReadBuf).first(received));
+    const auto chunk = std::span(FReadBuf).first(received);
+    FFrame.Append(chunk);
+    FRunBytes.insert(FRunBytes.end(), chunk.begin(),
+                     chunk.begin() + std::ptrdiff_t(std::min(received, RunBytesKept - FRunBytes.size())));
     FReadBuf.fill(0);
     std::this_thread::sleep_for(PauseAfterChunk);
-    return TPass::Continue;
+    return TPass::Received;
 }
 
 void TSeriall::ReadResults()
 {
     FReadBuf.fill(0);
+    auto lastByte = Clock::now();
+    bool damagedReported = false;
     for (;;) {
-        if (ReadPass() == TPass::LineFailed)
+        // The reader sleeps until bytes come or it is woken; it keeps time only while a
+        // frame's worth of bytes waits to be declared damaged.
+        const bool watchingQuiet = !damagedReported && FFrame.Received() >= TResultFrame::Size;
+        int waitMs = -1;
+        if (watchingQuiet) {
+            const auto left = QuietBeforeDamaged - (Clock::now() - lastByte);
+            waitMs = int(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        }
+        unsigned openCount = 0;
+        const TPass pass = ReadPass(waitMs, openCount);
+        if (pass == TPass::LineFailed) {
+            if (!FStop.load())
+                QMetaObject::invokeMethod(Form1, [openCount] { Form1->LineLost(openCount); }, Qt::QueuedConnection);
             return;
+        }
+        if (pass == TPass::Received)
+            lastByte = Clock::now();
         if (TryShowResults())
             return;
         if (FStop.load())
             return;
+        if (watchingQuiet && pass == TPass::Quiet && Clock::now() - lastByte >= QuietBeforeDamaged) {
+            ReportDamaged();
+            damagedReported = true;
+        }
     }
 }
 
@@ -240,6 +366,16 @@ bool TSeriall::TryShowResults()
     if (!results)
         return false;
     QMetaObject::invokeMethod(
-        Form1, [results = std::move(*results)] { Form1->ShowResults(results); }, Qt::QueuedConnection);
+        Form1,
+        [frame = Bytes(FFrame.FrameBytes()), results = std::move(*results)] { Form1->FrameArrived(frame, results); },
+        Qt::QueuedConnection);
     return true;
+}
+
+void TSeriall::ReportDamaged()
+{
+    QMetaObject::invokeMethod(
+        Form1,
+        [bytes = Bytes(FRunBytes), received = quint64(FFrame.Received())] { Form1->DamagedArrived(bytes, received); },
+        Qt::QueuedConnection);
 }

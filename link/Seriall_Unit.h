@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "FrameBuffer.h"
+#include "OpenFailure.h"
 #include "PortList.h"
 #include "PosixPort.h"
 
@@ -24,24 +27,34 @@ public:
     TSeriall& operator=(const TSeriall&) = delete;
 
     // Lists the COM ports under the window's port menu, probes them and reopens the
-    // port saved in opcje.opt. Once, at start-up.
+    // port saved in opcje.opt, or the first port when none is saved. Once, at start-up.
     void LoadPorts();
     // Opens the named port of the system's list; a failure is reported in a message box
     // only when asked (the operator's own choice). Enables or disables the commands.
     bool OpenPort(const QString& name, bool report);
     void SendByte(std::uint8_t byte);
+    // Drops what waits in the port's input queue.
+    void DiscardInput();
+
+    // Lists the ports again as the menu opens: new ports get items, vanished ones are
+    // disabled, disabled ones whose port opens again are enabled. The open port is left
+    // alone.
+    void RefreshPorts();
+    // Greys out a port item, with the reason of the last failed open as its tooltip.
+    void DisablePortItem(QAction* item);
+    // The port item standing for a name, or null.
+    QAction* PortItem(const QString& name) const;
+    const QString& PortName() const { return FPortName; }
 
     // Before every run, while no reader runs.
     void ResetFrame();
     // The reader's loop: collects the result frame until a frame is found, FStop is set
-    // or the line fails.
+    // or the line fails. Reports a damaged reception and a lost line to the window.
     void ReadResults();
-    // Hands a complete frame's results to the window; true when it did.
-    bool TryShowResults();
 
-    // The port menu item standing for a name, or null.
-    QAction* PortItem(const QString& name) const;
-    const QString& PortName() const { return FPortName; }
+    // A line the reader found dead is closed and its item disabled; false when the port
+    // has been replaced meanwhile (the open it belongs to is no longer the current one).
+    bool CloseLostPort(unsigned openCount);
 
     // Sets FStop and wakes a reader that waits, so it ends at once.
     void RequestStop();
@@ -49,14 +62,19 @@ public:
     std::atomic<bool> FStop{false};
 
 private:
-    enum class TPass { Continue, LineFailed };
-    TPass ReadPass();
+    enum class TPass { Received, Quiet, Woken, LineFailed };
+    TPass ReadPass(int waitMs, unsigned& openCount);
+    bool TryShowResults();
+    void ReportDamaged();
 
     // Every use of the handle holds FHandleLock, so a port picked during a run is never
     // replaced under a pass. A pass waits with the lock held; others who want the handle
     // announce themselves and wake it, so the reader lets them in between passes.
     std::unique_lock<std::mutex> LockHandle();
     void WakeReader();
+    void ClosePort();
+    QAction* AddPortItem(const TPortEntry& port);
+    void EnablePortItem(QAction* item);
 
     // Readable while someone wants the reader to look up from its wait.
     const int FWake;
@@ -64,9 +82,14 @@ private:
     TPosixPort FHandle;
     std::mutex FHandleLock;
     std::atomic<int> FHandleWanted{0};
+    // Counts the opens, so news about a port that has since been replaced is ignored.
+    unsigned FOpenCount = 0;
     std::array<std::uint8_t, 2049> FReadBuf{};
     QString FPortName;
+    std::optional<TOpenFailure> FLastFailure;
     TFrameBuffer FFrame;
+    // The run's bytes as they came, up to a bound, for the record of a damaged reception.
+    std::vector<std::uint8_t> FRunBytes;
     TPortList FPorts;
     QActionGroup* FPortItems = nullptr;
 };

@@ -10,22 +10,34 @@ private slots:
     void frameInChunks_data();
     void frameInChunks();
     void earlierRunCannotCompleteAFrame();
-    void bytesBeyondCapacityAreDropped();
+    void onlyTheFirstFrameCounts();
 };
 
 void TestFrameBuffer::frameInChunks_data()
 {
+    QTest::addColumn<int>("noise");
     QTest::addColumn<int>("chunk");
-    for (int chunk : {1, 2, 7, 100, 327, 328, 2049})
-        QTest::addRow("chunks of %d", chunk) << chunk;
+    // Noise lengths around the buffer's capacity and its shift, so a frame that straddles
+    // the moment the buffer fills is found as well as one at the start.
+    for (int noise : {0, 1, 3, 276, 277, 278, 600, 3000})
+        for (int chunk : {1, 7, 328, 2049})
+            QTest::addRow("%d noise bytes, chunks of %d", noise, chunk) << noise << chunk;
 }
 
-// Recognised in the pass that appends the frame's last byte, not before.
+// Recognised in the pass that appends the frame's last byte, not before, wherever the
+// frame begins; what follows it changes nothing.
 void TestFrameBuffer::frameInChunks()
 {
+    QFETCH(int, noise);
     QFETCH(int, chunk);
-    auto stream = TestFrame();
-    stream.insert(stream.end(), 50, 0xFF);  // what follows the frame changes nothing
+    std::vector<std::uint8_t> stream;
+    // Noise made of marker values and a broken frame, the hardest kind to skip.
+    for (int i = 0; i < noise; ++i)
+        stream.push_back(i % 3 == 0 ? 0xFF : std::uint8_t(i));
+    const auto frame = TestFrame();
+    stream.insert(stream.end(), frame.begin(), frame.end());
+    const std::size_t frameEnd = stream.size();
+    stream.insert(stream.end(), 50, 0xFF);
 
     TFrameBuffer buffer;
     buffer.Reset();
@@ -34,9 +46,11 @@ void TestFrameBuffer::frameInChunks()
         const std::size_t count = std::min<std::size_t>(std::size_t(chunk), stream.size() - sent);
         buffer.Append(std::span(stream).subspan(sent, count));
         sent += count;
-        QCOMPARE(bool(buffer.Decode()), sent >= 328);
+        QCOMPARE(bool(buffer.Decode()), sent >= frameEnd);
     }
-    QCOMPARE(*buffer.Decode(), *DecodeFrame(TestFrame()));
+    QCOMPARE(*buffer.Decode(), *DecodeFrame(frame));
+    QVERIFY(std::ranges::equal(buffer.FrameBytes(), frame));
+    QVERIFY(buffer.Received() >= frameEnd);
 }
 
 void TestFrameBuffer::earlierRunCannotCompleteAFrame()
@@ -48,20 +62,25 @@ void TestFrameBuffer::earlierRunCannotCompleteAFrame()
 
     buffer.Reset();
     QVERIFY(!buffer.Decode());
+    QCOMPARE(buffer.Received(), std::uint64_t(0));
     const auto frame = TestFrame();
     buffer.Append(std::span(frame).first(327));
     QVERIFY(!buffer.Decode());
 }
 
-void TestFrameBuffer::bytesBeyondCapacityAreDropped()
+// A run presents one frame: a second one behind it is not taken, so it cannot replace it.
+void TestFrameBuffer::onlyTheFirstFrameCounts()
 {
+    auto stream = TestFrame(1, {{0, 11}});
+    const auto second = TestFrame(2, {{0, 22}, {0, 33}});
+    stream.insert(stream.end(), second.begin(), second.end());
+
     TFrameBuffer buffer;
     buffer.Reset();
-    const std::vector<std::uint8_t> flood(5000, 0xAB);
-    QCOMPARE(buffer.Append(flood), TFrameBuffer::Capacity);
-    QCOMPARE(buffer.Append(flood), std::size_t(0));
-    QCOMPARE(buffer.Position(), TFrameBuffer::Capacity);
-    QVERIFY(!buffer.Decode());
+    buffer.Append(stream);
+    QCOMPARE(buffer.Decode()->StimulusCount, std::uint8_t(1));
+    QCOMPARE(buffer.Append(second), std::size_t(0));
+    QCOMPARE(buffer.Decode()->StimulusCount, std::uint8_t(1));
 }
 
 QTEST_APPLESS_MAIN(TestFrameBuffer)

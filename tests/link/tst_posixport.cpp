@@ -228,24 +228,28 @@ void TestPosixPort::failureTexts_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("group");
     QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("holder");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("no such device") << TOpenFailureReason::NoSuchDevice << "/dev/ttyUSB0" << "" << ENOENT
+    QTest::newRow("no such device") << TOpenFailureReason::NoSuchDevice << "/dev/ttyUSB0" << "" << ENOENT << ""
                                     << "Urządzenie /dev/ttyUSB0 nie istnieje – adapter mógł zostać odłączony.";
-    QTest::newRow("no permission") << TOpenFailureReason::NoPermission << "/dev/ttyUSB0" << "dialout" << EACCES
+    QTest::newRow("no permission") << TOpenFailureReason::NoPermission << "/dev/ttyUSB0" << "dialout" << EACCES << ""
                                    << "Brak uprawnień do /dev/ttyUSB0. Operator musi należeć do grupy dialout "
                                       "i zalogować się ponownie.";
     QTest::newRow("no permission, group unknown")
-        << TOpenFailureReason::NoPermission << "/dev/ttyS0" << "" << EACCES
+        << TOpenFailureReason::NoPermission << "/dev/ttyS0" << "" << EACCES << ""
         << "Brak uprawnień do /dev/ttyS0. Operator musi mieć prawo odczytu i zapisu tego urządzenia.";
-    QTest::newRow("in use") << TOpenFailureReason::InUse << "/dev/ttyACM1" << "" << EBUSY
+    QTest::newRow("in use") << TOpenFailureReason::InUse << "/dev/ttyACM1" << "" << EBUSY << ""
                             << "Port /dev/ttyACM1 jest używany przez inny program.";
-    QTest::newRow("not listed") << TOpenFailureReason::NotListed << "COM7" << "" << 0
+    QTest::newRow("in use by a known program") << TOpenFailureReason::InUse << "/dev/ttyACM1" << "" << EBUSY
+                                               << "minicom (PID 4242)"
+                                               << "Port /dev/ttyACM1 jest używany przez inny program: minicom (PID 4242).";
+    QTest::newRow("not listed") << TOpenFailureReason::NotListed << "COM7" << "" << 0 << ""
                                 << "Portu COM7 nie ma na liście portów systemu.";
-    QTest::newRow("not serial") << TOpenFailureReason::NotSerial << "/dev/null" << "" << ENOTTY
+    QTest::newRow("not serial") << TOpenFailureReason::NotSerial << "/dev/null" << "" << ENOTTY << ""
                                 << "Urządzenie /dev/null nie jest portem szeregowym.";
     // The system's own wording, in the language the system speaks.
-    QTest::newRow("other") << TOpenFailureReason::Other << "/dev/ttyS1" << "" << EIO
+    QTest::newRow("other") << TOpenFailureReason::Other << "/dev/ttyS1" << "" << EIO << ""
                            << "System odmówił otwarcia /dev/ttyS1: " +
                                   QString::fromStdString(std::generic_category().message(EIO)) + ".";
 }
@@ -256,9 +260,10 @@ void TestPosixPort::failureTexts()
     QFETCH(QString, device);
     QFETCH(QString, group);
     QFETCH(int, error);
+    QFETCH(QString, holder);
     QFETCH(QString, text);
 
-    const TOpenFailure failure{reason, device.toStdString(), group.toStdString(), error};
+    const TOpenFailure failure{reason, device.toStdString(), group.toStdString(), error, holder.toStdString()};
     QCOMPARE(QString::fromStdString(OpenFailureText(failure)), text);
 }
 

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -33,6 +34,8 @@ private slots:
     void pickingTheOpenPortReopensIt();
     void pickingAPortInUse();
     void pickingAMultiDigitPort();
+    void menuFollowsThePorts();
+    void portHeldOpenByAnotherProgram();
     void everyByteArrivesUnchanged();
     void signalClosesTheWindowAndSavesThePort_data();
     void signalClosesTheWindowAndSavesThePort();
@@ -99,12 +102,14 @@ void TestSeriall::listing()
     SetPorts({"COM1", "COM2", "com5", "COM12", "COMx"}, {"LPT1=/dev/null"});
     Create();
     QCOMPARE(Captions(), (QStringList{"COM1", "COM2", "COM12"}));
-    QCOMPARE(FForm->Item1->actions().at(2)->data().toInt(), 12);
     QCOMPARE(FForm->Item1->actions().at(0)->toolTip(), QString::fromStdString((*FPorts)["COM1"].SlavePath()));
-    QCOMPARE(Checked(), QStringList{});
-    // The first COM port found is what a first start remembers.
+    // A first start takes the first COM port found: it is open, checked and remembered.
+    QCOMPARE(Checked(), QStringList{"COM1"});
+    FForm->NOWY->click();
+    QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM2"].Read(1, 100), std::vector<std::uint8_t>{});
     FForm.reset();
-    QCOMPARE(ReadSettings(), QByteArray("COM2\r\n"));  // the last successful probe
+    QCOMPARE(ReadSettings(), QByteArray("COM1\r\n"));
 }
 
 void TestSeriall::probes_data()
@@ -112,18 +117,24 @@ void TestSeriall::probes_data()
     QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QStringList>("busy");
     QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("checked");
     QTest::addColumn<bool>("commands");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("all free") << QStringList{"COM1", "COM2"} << QStringList{} << QStringList{"COM1", "COM2"} << true
-                              << QByteArray("COM2\r\n");
-    QTest::newRow("COM2 busy") << QStringList{"COM1", "COM2"} << QStringList{"COM2"} << QStringList{"COM1"} << false
-                               << QByteArray("COM2\r\n");
-    // Only an item named after its position is probed.
-    QTest::newRow("COM2 before COM1") << QStringList{"COM2", "COM1"} << QStringList{"COM2", "COM1"}
-                                      << QStringList{"COM2", "COM1"} << true << QByteArray("COM2\r\n");
+    // Without a saved port the first one is reopened after the probes.
+    QTest::newRow("all free") << QStringList{"COM1", "COM2"} << QStringList{} << QStringList{"COM1", "COM2"}
+                              << QStringList{"COM1"} << true << QByteArray("COM1\r\n");
+    QTest::newRow("COM2 busy") << QStringList{"COM1", "COM2"} << QStringList{"COM2"} << QStringList{"COM1"}
+                               << QStringList{"COM1"} << true << QByteArray("COM1\r\n");
+    QTest::newRow("COM1 busy") << QStringList{"COM1", "COM2"} << QStringList{"COM1"} << QStringList{"COM2"}
+                               << QStringList{} << false << QByteArray("COM1\r\n");
+    // Only an item named after its position is probed; the first item is reopened.
+    QTest::newRow("COM2 before COM1, both busy") << QStringList{"COM2", "COM1"} << QStringList{"COM2", "COM1"}
+                                                 << QStringList{"COM1"} << QStringList{} << false
+                                                 << QByteArray("COM2\r\n");
     QTest::newRow("COM1 and COM3, COM3 busy") << QStringList{"COM1", "COM3"} << QStringList{"COM3"}
-                                               << QStringList{"COM1", "COM3"} << true << QByteArray("COM1\r\n");
+                                               << QStringList{"COM1", "COM3"} << QStringList{"COM1"} << true
+                                               << QByteArray("COM1\r\n");
 }
 
 void TestSeriall::probes()
@@ -131,6 +142,7 @@ void TestSeriall::probes()
     QFETCH(QStringList, ports);
     QFETCH(QStringList, busy);
     QFETCH(QStringList, enabled);
+    QFETCH(QStringList, checked);
     QFETCH(bool, commands);
     QFETCH(QByteArray, saved);
 
@@ -140,7 +152,12 @@ void TestSeriall::probes()
     Create({"test"});
 
     QCOMPARE(Enabled(), enabled);
+    QCOMPARE(Checked(), checked);
     QCOMPARE(CommandsEnabled(), commands);
+    // A grey item says why.
+    for (QAction* item : FForm->Item1->actions())
+        if (!item->isEnabled())
+            QVERIFY2(item->toolTip().contains("używany przez inny program"), qPrintable(item->toolTip()));
     QVERIFY(FReports.isEmpty());
     // No saved port is no error: the window's creation completes.
     QCOMPARE(FForm->StringGridWYN->Cell(1, 0), QString("CZAS [SEK,SET]"));
@@ -156,24 +173,34 @@ void TestSeriall::savedPort_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("checked");
     QTest::addColumn<bool>("commands");
+    QTest::addColumn<QStringList>("extra");
 
-    QTest::newRow("saved COM2") << QStringList{"COM1", "COM2"} << QByteArray("COM2\r\n") << QStringList{"COM2"} << true;
+    QTest::newRow("saved COM2") << QStringList{"COM1", "COM2"} << QByteArray("COM2\r\n") << QStringList{"COM2"} << true << QStringList{};
     QTest::newRow("LF only, more lines") << QStringList{"COM1", "COM2"} << QByteArray("COM1\nCOM2\n")
-                                         << QStringList{"COM1"} << true;
-    QTest::newRow("CR only") << QStringList{"COM1", "COM2"} << QByteArray("COM1\rx") << QStringList{"COM1"} << true;
+                                         << QStringList{"COM1"} << true << QStringList{};
+    QTest::newRow("CR only") << QStringList{"COM1", "COM2"} << QByteArray("COM1\rx") << QStringList{"COM1"} << true << QStringList{};
     // Found by name, not by position.
-    QTest::newRow("COM3 listed alone") << QStringList{"COM3"} << QByteArray("COM3\r\n") << QStringList{"COM3"} << true;
+    QTest::newRow("COM3 listed alone") << QStringList{"COM3"} << QByteArray("COM3\r\n") << QStringList{"COM3"} << true << QStringList{};
     QTest::newRow("COM2 before COM1") << QStringList{"COM2", "COM1"} << QByteArray("COM1\r\n") << QStringList{"COM1"}
-                                      << true;
+                                      << true << QStringList{};
     // A name without a port: a silent failed reopen.
-    QTest::newRow("unknown COM7") << QStringList{"COM1"} << QByteArray("COM7\r\n") << QStringList{} << false;
-    QTest::newRow("a path is no name") << QStringList{"COM1"} << QByteArray("/dev/tty\r\n") << QStringList{} << false;
-    // Damaged files mean no saved port: the last probe stands.
-    QTest::newRow("empty file") << QStringList{"COM1"} << QByteArray() << QStringList{} << true;
-    QTest::newRow("empty line") << QStringList{"COM1"} << QByteArray("\r\n") << QStringList{} << true;
-    QTest::newRow("binary") << QStringList{"COM1"} << QByteArray("\x01\xff\x00zz", 5) << QStringList{} << true;
-    QTest::newRow("non-ASCII") << QStringList{"COM1"} << QByteArray("COM\xc5\xbc\r\n") << QStringList{} << true;
-    QTest::newRow("a huge line") << QStringList{"COM1"} << QByteArray(10 * 1024 * 1024, 'C') << QStringList{} << true;
+    QTest::newRow("unknown COM7") << QStringList{"COM1"} << QByteArray("COM7\r\n") << QStringList{} << false << QStringList{};
+    QTest::newRow("a path is no name") << QStringList{"COM1"} << QByteArray("/dev/tty\r\n") << QStringList{} << false << QStringList{};
+    // A listed device without an item is no COM port: it is never opened.
+    QTest::newRow("listed LPT1") << QStringList{"COM1"} << QByteArray("LPT1\r\n") << QStringList{} << false
+                                 << QStringList{"LPT1=/dev/null"};
+    QTest::newRow("listed com5") << QStringList{"COM1"} << QByteArray("com5\r\n") << QStringList{} << false
+                                 << QStringList{"com5=/dev/null"};
+    // Damaged files mean no saved port: the first port is taken.
+    QTest::newRow("empty file") << QStringList{"COM1"} << QByteArray() << QStringList{"COM1"} << true << QStringList{};
+    QTest::newRow("empty line") << QStringList{"COM1"} << QByteArray("\r\n") << QStringList{"COM1"} << true
+                                << QStringList{};
+    QTest::newRow("binary") << QStringList{"COM1"} << QByteArray("\x01\xff\x00zz", 5) << QStringList{"COM1"} << true
+                            << QStringList{};
+    QTest::newRow("non-ASCII") << QStringList{"COM1"} << QByteArray("COM\xc5\xbc\r\n") << QStringList{"COM1"} << true
+                               << QStringList{};
+    QTest::newRow("a huge line") << QStringList{"COM1"} << QByteArray(10 * 1024 * 1024, 'C') << QStringList{"COM1"}
+                                 << true << QStringList{};
 }
 
 void TestSeriall::savedPort()
@@ -182,8 +209,9 @@ void TestSeriall::savedPort()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, checked);
     QFETCH(bool, commands);
+    QFETCH(QStringList, extra);
 
-    SetPorts(ports);
+    SetPorts(ports, extra);
     WriteSettings(file);
     Create();
     QCOMPARE(Checked(), checked);
@@ -282,6 +310,62 @@ void TestSeriall::pickingAMultiDigitPort()
     FForm->NOWY->click();
     QCOMPARE((*FPorts)["COM12"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
     QCOMPARE((*FPorts)["COM1"].Read(1, 100), std::vector<std::uint8_t>{});
+}
+
+// Each time the menu opens: a new adapter gets an item, an unplugged one is greyed with
+// its reason, a port whose holder ended can be chosen again; the open port stays open.
+void TestSeriall::menuFollowsThePorts()
+{
+    SetPorts({"COM1", "COM2", "COM3"});
+    Hold("COM2");
+    WriteSettings("COM1\r\n");
+    Create();
+    QCOMPARE(Enabled(), (QStringList{"COM1", "COM3"}));
+
+    FPorts->Release();
+    FPorts->Add("COM4");
+    FPorts->Remove("COM3");
+    emit FForm->Item1->aboutToShow();
+
+    QCOMPARE(Captions(), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
+    QCOMPARE(Enabled(), (QStringList{"COM1", "COM2", "COM4"}));
+    const QString why = FForm->Item1->actions().at(2)->toolTip();
+    QVERIFY2(why.contains("nie istnieje"), qPrintable(why));
+    QCOMPARE(Checked(), QStringList{"COM1"});
+    FForm->NOWY->click();
+    QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+
+    FForm->Item1->actions().at(3)->trigger();
+    QCOMPARE(Checked(), QStringList{"COM4"});
+    FForm->NOWY->click();
+    QCOMPARE((*FPorts)["COM4"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+}
+
+// A program that merely has the port open (no lock) would read the apparatus's bytes
+// away: it is named, and the port is refused.
+void TestSeriall::portHeldOpenByAnotherProgram()
+{
+    SetPorts({"COM1", "COM2"});
+    WriteSettings("COM1\r\n");
+    Create();
+    QProcess holder;
+    holder.setStandardInputFile(QString::fromStdString((*FPorts)["COM2"].SlavePath()));
+    holder.start("sleep", {"30"});
+    QVERIFY(holder.waitForStarted());
+    const QString who = QString("sleep (PID %1)").arg(holder.processId());
+
+    QString details;
+    WhenModalAppears([&](QWidget* dialog) {
+        details = qobject_cast<QMessageBox*>(dialog)->detailedText();
+        dialog->close();
+    });
+    FForm->Item1->actions().at(1)->trigger();
+    QVERIFY2(details.contains(who), qPrintable(details));
+    QVERIFY(!FForm->Item1->actions().at(1)->isEnabled());
+    QVERIFY(FForm->Item1->actions().at(1)->toolTip().contains(who));
+    QVERIFY(!CommandsEnabled());
+    holder.kill();
+    holder.waitForFinished();
 }
 
 void TestSeriall::everyByteArrivesUnchanged()

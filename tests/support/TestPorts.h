@@ -21,15 +21,27 @@ public:
     // extra: entries passed through as written, e.g. "LPT1=/dev/null".
     void Set(const QStringList& names, const QStringList& extra = {})
     {
-        QStringList entries;
-        for (const QString& name : names) {
-            auto pty = std::make_unique<TestPty>();
-            QVERIFY(pty->IsValid());
-            entries << name + "=" + QString::fromStdString(pty->SlavePath());
-            FPtys[name] = std::move(pty);
-        }
-        entries << extra;
-        qputenv("VELMORA_PORTS", entries.join(';').toLocal8Bit());
+        FExtra = extra;
+        for (const QString& name : names)
+            Add(name);
+    }
+
+    // A port that appears, as an adapter plugged in.
+    void Add(const QString& name)
+    {
+        auto pty = std::make_unique<TestPty>();
+        QVERIFY(pty->IsValid());
+        FNames << name;
+        FPtys[name] = std::move(pty);
+        Publish();
+    }
+
+    // A port that vanishes, as an adapter unplugged.
+    void Remove(const QString& name)
+    {
+        FNames.removeAll(name);
+        FPtys.erase(name);
+        Publish();
     }
 
     TestPty& operator[](const QString& name) { return *FPtys.at(name); }
@@ -41,6 +53,9 @@ public:
         QVERIFY(!holder->Open(FPtys.at(name)->SlavePath()));
         FHolders.push_back(std::move(holder));
     }
+
+    // The programs holding ports end.
+    void Release() { FHolders.clear(); }
 
     static void WriteSettings(const QByteArray& content)
     {
@@ -56,6 +71,17 @@ public:
     }
 
 private:
+    void Publish()
+    {
+        QStringList entries;
+        for (const QString& name : FNames)
+            entries << name + "=" + QString::fromStdString(FPtys.at(name)->SlavePath());
+        entries << FExtra;
+        qputenv("VELMORA_PORTS", entries.join(';').toLocal8Bit());
+    }
+
+    QStringList FNames;
+    QStringList FExtra;
     std::map<QString, std::unique_ptr<TestPty>> FPtys;
     std::vector<std::unique_ptr<TPosixPort>> FHolders;
 };
