@@ -10,6 +10,7 @@
 #include "EnterPress.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
+#include "WindowJournal.h"
 
 TForm1* Form1 = nullptr;
 
@@ -344,6 +345,8 @@ void TForm1::FormCreate()
         BitBtn_Los73->show();
         BitBtn_Los98->show();
     }
+
+    FJournal = new TWindowJournal(this);
 }
 
 void TForm1::FormDestroy()

@@ -23,6 +23,7 @@
 
 class TReadCom;
 class TSeriall;
+class TWindowJournal;
 
 // The console's one window: the navigation column, the three pages lying on one
 // another (control, detailed results, chart) and the waiting indicator.
@@ -115,6 +116,9 @@ public:
     std::unique_ptr<TReadCom> FReader;
     // What PRZEŚLIJ PARAMETRY sent last in this console's life; nothing before the first.
     std::optional<TTestSettings> FSentSettings;
+    // The results journal: the field "Badany:", the menu "Wyniki" and the recording of
+    // every reception; a child of the window.
+    TWindowJournal* FJournal = nullptr;
 
     void HideAllPanels();
     void HideSummary();
@@ -126,6 +130,11 @@ public:
     TTestSettings SelectedSettings() const;
 
     void ShowResults(const TTestResults& results);
+    // ShowResults without the waiting state and the attention: the table and the labels,
+    // then the summary labels of a programme (1, 2, 3; none for another value).
+    void FillResults(const TTestResults& results);
+    void ShowSummary(int programme);
+    int CheckedProgramme() const;
     // What the reader hands over, on the window's thread: a frame (its bytes and their
     // results), a damaged reception (what came, and how many bytes in all), a dead line
     // (the open of the port it belongs to).

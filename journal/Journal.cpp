@@ -127,14 +127,6 @@ std::optional<int> OptionalInt(const QVariant& value)
     return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
-// To the second, as it is stored.
-QDateTime Now()
-{
-    QDateTime local = QDateTime::currentDateTime();
-    local = local.addMSecs(-local.time().msec());
-    return local.toOffsetFromUtc(local.offsetFromUtc());
-}
-
 QString AsideName(const QString& path)
 {
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
@@ -270,7 +262,7 @@ void TJournal::Record(TJournalRun& run)
 {
     Open();
     if (!run.RecordedAt.isValid())
-        run.RecordedAt = Now();
+        run.RecordedAt = TJournalRun::Now();
 
     const auto insert = [this, &run] {
         InTransaction(FConnection, [this, &run] {

@@ -34,6 +34,13 @@ TJournalRun TJournalRun::DamagedReception(const QByteArray& bytes)
     return run;
 }
 
+QDateTime TJournalRun::Now()
+{
+    QDateTime local = QDateTime::currentDateTime();
+    local = local.addMSecs(-local.time().msec());
+    return local.toOffsetFromUtc(local.offsetFromUtc());
+}
+
 QString TJournalRun::Status() const
 {
     return IsDamaged() ? QStringLiteral("damaged") : QStringLiteral("ok");

@@ -16,6 +16,8 @@ public:
     static TJournalRun Received(const QByteArray& frame, const TTestResults& results);
     // Bytes that came without a valid frame among them.
     static TJournalRun DamagedReception(const QByteArray& bytes);
+    // The local time with its offset, to the second, as it is stored.
+    static QDateTime Now();
 
     // The run number the journal gave it; 0 until it is recorded.
     qint64 Run = 0;

@@ -26,7 +26,20 @@ QString SummaryText(TTimePair pair)
 void TForm1::ShowResults(const TTestResults& results)
 {
     emit ResultsReceived(results);
+    FillResults(results);
+    SetWaiting(false);
+    ShowSummary(CheckedProgramme());
 
+    // Other handlers run while the attention steps pump events; the window may even be
+    // gone when they return.
+    QPointer<TForm1> alive(this);
+    DrawAttention();
+    if (alive)
+        BtnWYN->setEnabled(true);
+}
+
+void TForm1::FillResults(const TTestResults& results)
+{
     // Times holds at most the 98 records a frame has room for.
     const int rows = int(results.Times.size());
     StringGridWYN->SetRowCount(rows + 1);
@@ -46,30 +59,31 @@ void TForm1::ShowResults(const TTestResults& results)
     LabelPoprawn->setText(LabelPoprawn2->text());
     LabelCzas2->setText(QString::number(results.TotalTime));
     LabelCzas->setText(LabelCzas2->text());
+}
 
-    SetWaiting(false);
+// The option groups are disabled while a run is awaited, so at a result this is the
+// programme that was checked at START.
+int TForm1::CheckedProgramme() const
+{
+    return RB_PR1->isChecked() ? 1 : RB_PR2->isChecked() ? 2 : RB_PR3->isChecked() ? 3 : 0;
+}
 
-    if (RB_PR1->isChecked()) {
+void TForm1::ShowSummary(int programme)
+{
+    if (programme == 1) {
         LabelPoprawnL->show();
         LabelPoprawn->show();
-    } else if (RB_PR2->isChecked()) {
+    } else if (programme == 2) {
         LabelCzasL->show();
         LabelBledyL->show();
         LabelCzas->show();
         LabelBledy->show();
-    } else if (RB_PR3->isChecked()) {
+    } else if (programme == 3) {
         LabelBledyL->show();
         LabelPoprawnL->show();
         LabelBledy->show();
         LabelPoprawn->show();
     }
-
-    // Other handlers run while the attention steps pump events; the window may even be
-    // gone when they return.
-    QPointer<TForm1> alive(this);
-    DrawAttention();
-    if (alive)
-        BtnWYN->setEnabled(true);
 }
 
 void TForm1::DrawAttention()

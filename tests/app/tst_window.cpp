@@ -57,8 +57,11 @@ void TestWindow::window()
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QCOMPARE(FForm->centralWidget()->size(), QSize(737, 401));
     QCOMPARE(FForm->minimumSize(), FForm->maximumSize());
-    QCOMPARE(FForm->MenuGlowne->actions().size(), 1);
+    // " Port COM", then the results journal's menu beside it.
+    QCOMPARE(FForm->MenuGlowne->actions().size(), 2);
+    QCOMPARE(FForm->MenuGlowne->actions().at(0)->menu(), FForm->Item1);
     QCOMPARE(FForm->Item1->title(), QString(" Port COM"));
+    QCOMPARE(FForm->MenuGlowne->actions().at(1)->text(), QString("Wyniki"));
 }
 
 void TestWindow::layout_data()

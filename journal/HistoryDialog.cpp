@@ -1,0 +1,183 @@
+#include "HistoryDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Application.h"
+#include "HistoryModel.h"
+#include "WindowJournal.h"
+
+namespace {
+
+constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 150, 55, 50, 62, 45, 72, 110};
+
+}  // namespace
+
+THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
+    : QDialog(parent), FJournal(journal), FModel(new THistoryModel(this)), FFiltered(new QSortFilterProxyModel(this))
+{
+    setObjectName("HistoryDialog");
+    setWindowTitle("Historia wyników");
+    resize(780, 480);
+
+    auto* filterLabel = new QLabel("Badany:", this);
+    Filter = new QLineEdit(this);
+    Filter->setObjectName("Filter");
+    Filter->setPlaceholderText("część kodu badanego");
+    Filter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(Filter);
+    Shown = new QLabel(this);
+    Shown->setObjectName("Shown");
+
+    FFiltered->setSourceModel(FModel);
+    FFiltered->setFilterKeyColumn(THistoryModel::Subject);
+    FFiltered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    FFiltered->setSortRole(Qt::DisplayRole);
+
+    Table = new QTableView(this);
+    Table->setObjectName("Table");
+    Table->setModel(FFiltered);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setAlternatingRowColors(true);
+    Table->setWordWrap(false);
+    // Fixed row heights and column widths: nothing is measured row by row, so ten
+    // thousand runs list at once.
+    Table->verticalHeader()->hide();
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < THistoryModel::ColumnCount; ++column)
+        Table->setColumnWidth(column, ColumnWidths[column]);
+    Table->setSortingEnabled(true);
+    Table->sortByColumn(THistoryModel::Number, Qt::DescendingOrder);
+
+    ButtonPokaz = new QPushButton("Pokaż", this);
+    ButtonPokaz->setObjectName("ButtonPokaz");
+    ButtonPokaz->setToolTip("Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu");
+    ButtonZapisz = new QPushButton("Zapisz wyniki jako…", this);
+    ButtonZapisz->setObjectName("ButtonZapisz");
+    ButtonZapisz->setToolTip("Zapisuje zaznaczone badania do pliku CSV");
+    ButtonDrukuj = new QPushButton("Drukuj…", this);
+    ButtonDrukuj->setObjectName("ButtonDrukuj");
+    ButtonZamknij = new QPushButton("Zamknij", this);
+    ButtonZamknij->setObjectName("ButtonZamknij");
+    ButtonPokaz->setDefault(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(filterLabel);
+    top->addWidget(Filter, 1);
+    top->addSpacing(12);
+    top->addWidget(Shown);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonPokaz);
+    buttons->addWidget(ButtonZapisz);
+    buttons->addWidget(ButtonDrukuj);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonZamknij);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Table, 1);
+    layout->addLayout(buttons);
+
+    const auto guarded = [this](void (THistoryDialog::*handler)()) {
+        return [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); };
+    };
+    connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        FFiltered->setFilterFixedString(text.trimmed());
+        UpdateButtons();
+    });
+    connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&THistoryDialog::PokazClick));
+    connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszClick));
+    connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&THistoryDialog::DrukujClick));
+    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
+    connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
+    connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+
+    Reload();
+}
+
+void THistoryDialog::Reload()
+{
+    const qint64 current = CurrentRun();
+    FModel->SetRows(FJournal.Journal().History());
+    if ((!current || !SelectRun(current)) && FFiltered->rowCount())
+        Table->selectionModel()->setCurrentIndex(FFiltered->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    UpdateButtons();
+}
+
+void THistoryDialog::UpdateButtons()
+{
+    Shown->setText(FFiltered->rowCount() == FModel->rowCount()
+                       ? QString("badań: %1").arg(FModel->rowCount())
+                       : QString("badań: %1 z %2").arg(FFiltered->rowCount()).arg(FModel->rowCount()));
+    const bool chosen = CurrentRun() != 0;
+    ButtonPokaz->setEnabled(chosen);
+    ButtonDrukuj->setEnabled(chosen);
+    ButtonZapisz->setEnabled(chosen);
+}
+
+std::vector<qint64> THistoryDialog::SelectedRuns() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : Table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    std::vector<qint64> runs;
+    for (const int row : rows)
+        runs.push_back(FModel->Row(FFiltered->mapToSource(FFiltered->index(row, 0)).row()).Run);
+    if (runs.empty() && CurrentRun())
+        runs.push_back(CurrentRun());
+    return runs;
+}
+
+qint64 THistoryDialog::CurrentRun() const
+{
+    const QModelIndex current = Table->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return 0;
+    return FModel->Row(FFiltered->mapToSource(current).row()).Run;
+}
+
+bool THistoryDialog::SelectRun(qint64 run)
+{
+    for (int row = 0; row < FFiltered->rowCount(); ++row) {
+        const QModelIndex index = FFiltered->index(row, 0);
+        if (FModel->Row(FFiltered->mapToSource(index).row()).Run != run)
+            continue;
+        Table->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Table->scrollTo(index);
+        return true;
+    }
+    return false;
+}
+
+void THistoryDialog::PokazClick()
+{
+    if (const qint64 run = CurrentRun())
+        FJournal.ShowRecorded(run);
+}
+
+void THistoryDialog::ZapiszClick()
+{
+    FJournal.SaveRecordedAs(SelectedRuns());
+}
+
+void THistoryDialog::DrukujClick()
+{
+    if (const qint64 run = CurrentRun())
+        FJournal.PrintRecorded(run);
+}

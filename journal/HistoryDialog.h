@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class THistoryModel;
+class TWindowJournal;
+
+// "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
+// brings the chosen run back into the main window, "Zapisz wyniki jako…" exports the
+// selected runs, "Drukuj…" prints the chosen one. Stays open beside the window.
+class THistoryDialog : public QDialog {
+public:
+    THistoryDialog(TWindowJournal& journal, QWidget* parent);
+
+    // Reads the journal again, keeping the filter.
+    void Reload();
+    // The selected runs' numbers in the order shown; the current run when none is selected.
+    std::vector<qint64> SelectedRuns() const;
+    // The run of the current row, or 0.
+    qint64 CurrentRun() const;
+    // Makes the row of a run the current one; false when the list does not show it.
+    bool SelectRun(qint64 run);
+
+    QLineEdit* Filter;
+    QLabel* Shown;
+    QTableView* Table;
+    QPushButton* ButtonPokaz;
+    QPushButton* ButtonZapisz;
+    QPushButton* ButtonDrukuj;
+    QPushButton* ButtonZamknij;
+
+private:
+    void UpdateButtons();
+    void PokazClick();
+    void ZapiszClick();
+    void DrukujClick();
+
+    TWindowJournal& FJournal;
+    THistoryModel* FModel;
+    QSortFilterProxyModel* FFiltered;
+};

@@ -1,0 +1,71 @@
+#include "HistoryModel.h"
+
+#include <QColor>
+
+namespace {
+
+template <class T>
+QVariant Optional(const std::optional<T>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// "2025-03-04T09:26:53+01:00" as "2025-03-04 09:26": the time of day where it was recorded.
+QString DateText(const QString& recordedAt)
+{
+    return recordedAt.left(16).replace('T', ' ');
+}
+
+}  // namespace
+
+void THistoryModel::SetRows(std::vector<THistoryRow> rows)
+{
+    beginResetModel();
+    FRows = std::move(rows);
+    endResetModel();
+}
+
+int THistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FRows.size());
+}
+
+int THistoryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant THistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(FRows.size()))
+        return {};
+    const THistoryRow& row = FRows[std::size_t(index.row())];
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Subject || index.column() == Status ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                     : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && row.Damaged)
+        return QColor(Qt::darkRed);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case Number: return row.Run;
+    case Date: return DateText(row.RecordedAt);
+    case Subject: return row.Subject;
+    case Programme: return row.Programme ? QVariant(QString("PR %1").arg(*row.Programme)) : QVariant();
+    case Count: return Optional(row.Count);
+    case Correct: return Optional(row.Correct);
+    case Errors: return Optional(row.Errors);
+    case Mean: return row.Mean;
+    case Status: return row.Damaged ? QVariant(QString("odbiór uszkodzony")) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const titles[ColumnCount] = {"Nr",       "Data",  "Badany",      "Program", "Bodźce",
+                                                    "Poprawne", "Błędy", "Średni czas", "Uwagi"};
+    return section >= 0 && section < ColumnCount ? QVariant(QString::fromUtf8(titles[section])) : QVariant();
+}

@@ -1,0 +1,136 @@
+#include "ResultsCsv.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "RunStatistics.h"
+#include "TimeText.h"
+
+namespace {
+
+// A spreadsheet takes a field that starts with one of these for a formula; the
+// apostrophe makes it plain text there.
+bool LooksLikeFormula(const QString& text)
+{
+    return !text.isEmpty() && QString("=+-@\t\r").contains(text.front());
+}
+
+QString Field(const QString& text)
+{
+    const QString safe = LooksLikeFormula(text) ? "'" + text : text;
+    if (!safe.contains(';') && !safe.contains('"') && !safe.contains('\n') && !safe.contains('\r') &&
+        safe.trimmed() == safe)
+        return safe;
+    return '"' + QString(safe).replace('"', "\"\"") + '"';
+}
+
+// Hundredths as seconds with a decimal comma: 1234 -> 12,34.
+QString Seconds(int hundredths)
+{
+    return QString("%1,%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar('0'));
+}
+
+QString Seconds(const std::optional<int>& hundredths)
+{
+    return hundredths ? Seconds(*hundredths) : QString();
+}
+
+QString Seconds(const std::optional<double>& hundredths, int decimals)
+{
+    return hundredths ? QString::number(*hundredths / 100.0, 'f', decimals).replace('.', ',') : QString();
+}
+
+// A summary time the apparatus reported (anything but 255,255), in hundredths.
+std::optional<int> SummaryHundredths(TTimePair pair)
+{
+    if (pair.Seconds == TTimePair::Missing && pair.Hundredths == TTimePair::Missing)
+        return std::nullopt;
+    return MakeTime(pair.Seconds, pair.Hundredths);
+}
+
+template <class T>
+QString Number(const std::optional<T>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+QStringList RunFields(const TJournalRun& run)
+{
+    const std::optional<TTestSettings>& settings = run.Settings;
+    return {run.Run ? QString::number(run.Run) : QString(),
+            Field(run.RecordedAtText()),
+            Field(run.Subject),
+            Field(run.Port),
+            settings ? QString::number(settings->Programme) : QString(),
+            settings ? QString::number(settings->Tempo) : QString(),
+            settings ? HandName(settings->Hand) : QString(),
+            settings ? LayoutName(settings->Layout) : QString(),
+            settings ? QString::number(settings->Stimuli) : QString(),
+            run.Status()};
+}
+
+const QStringList RunColumns{"run",  "recorded_at", "subject", "port",    "programme",
+                             "tempo", "hand",       "layout",  "stimuli", "status"};
+
+QStringList FigureFields(const TJournalRun& run)
+{
+    if (!run.Results)
+        return QStringList(10, QString());
+    const TTestResults& results = *run.Results;
+    const TRunStatistics statistics = run.Statistics();
+    return {QString::number(results.TotalTime),
+            QString::number(results.ErrorCount),
+            QString::number(results.CorrectCount),
+            Seconds(SummaryHundredths(results.LongestTime)),
+            Seconds(SummaryHundredths(results.ShortestTime)),
+            Seconds(SummaryHundredths(results.MeanTime)),
+            QString::number(statistics.Answered),
+            QString::number(statistics.Missed),
+            Seconds(statistics.Median, 3),
+            Seconds(statistics.StdDev, 4)};
+}
+
+const QStringList FigureColumns{"total_time", "errors",   "correct", "longest_s", "shortest_s",
+                                "mean_s",     "answered", "missed",  "median_s",  "std_dev_s"};
+
+void AddLine(QByteArray& csv, const QStringList& fields)
+{
+    csv += fields.join(';').toUtf8();
+    csv += "\r\n";
+}
+
+}  // namespace
+
+QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
+{
+    QByteArray csv("\xEF\xBB\xBF");
+    if (layout == TCsvLayout::PerStimulus) {
+        AddLine(csv, RunColumns + QStringList{"number", "time_s"});
+        for (const TJournalRun& run : runs) {
+            if (!run.Results)
+                continue;
+            const QStringList fields = RunFields(run);
+            int number = 0;
+            for (const TTimePair pair : run.Results->Times)
+                AddLine(csv, fields + QStringList{QString::number(++number), Seconds(StimulusHundredths(pair))});
+        }
+        return csv;
+    }
+
+    std::size_t columns = 0;
+    for (const TJournalRun& run : runs)
+        columns = std::max(columns, run.Results ? run.Results->Times.size() : 0);
+    QStringList header = RunColumns + FigureColumns;
+    for (std::size_t i = 1; i <= columns; ++i)
+        header << QString("t%1").arg(i);
+    AddLine(csv, header);
+
+    for (const TJournalRun& run : runs) {
+        QStringList fields = RunFields(run) + FigureFields(run);
+        const std::size_t count = run.Results ? run.Results->Times.size() : 0;
+        for (std::size_t i = 0; i < columns; ++i)
+            fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());
+        AddLine(csv, fields);
+    }
+    return csv;
+}
