@@ -2,7 +2,10 @@
 
 #include "GroupBoxStyle.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -27,6 +30,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName("Velmora");
     setStyle(new TGroupBoxStyle);
     setFont(WindowFont());
+    // Qt's own texts (dialog buttons, context menus of text fields) in the console's
+    // language, whatever the desktop's; without the translations they stay English.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 QFont TApplication::WindowFont()

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "AlertSound.h"
 #include "Application.h"
 #include "EnterPress.h"
 #include "ReadCom.h"
@@ -131,7 +132,7 @@ void SetTabOrder(std::initializer_list<QWidget*> chain)
 
 }  // namespace
 
-TForm1::TForm1(const QStringList& arguments) : FArguments(arguments)
+TForm1::TForm1(const QStringList& arguments) : FArguments(arguments), FAlertSound(std::make_unique<TAlertSound>())
 {
     Form1 = this;
     CreateLayout();

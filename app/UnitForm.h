@@ -21,6 +21,7 @@
 
 #include "Protocol.h"
 
+class TAlertSound;
 class TReadCom;
 class TSeriall;
 class TWindowJournal;
@@ -196,6 +197,7 @@ private:
     QStringList FArguments;
     bool FCentred = false;
     bool FCloseAtOnce = false;
+    std::unique_ptr<TAlertSound> FAlertSound;
     QElapsedTimer FRunClock;
 };
 

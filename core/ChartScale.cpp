@@ -29,15 +29,22 @@ int ChartBarWidth(int width, int count)
     return static_cast<int>(static_cast<double>(width) / (count + 1) - 1) - 1;
 }
 
-TChartGeometry LayOutChart(const std::vector<int>& values, std::string_view maxCaption, int width,
+TScaleText ChartZeroText(int height)
+{
+    return {height - 15, FormatTime(0)};
+}
+
+TChartGeometry LayOutChart(const std::vector<TChartValue>& values, std::string_view maxCaption, int width,
                            int height)
 {
     TChartGeometry chart;
     chart.Width = width;
     chart.Height = height;
-    for (const int value : values)
-        if (value > chart.Max)
-            chart.Max = value;
+    for (const TChartValue& value : values)
+        if (value && *value > chart.Max)
+            chart.Max = *value;
+    if (chart.IsEmpty())
+        return chart;
     chart.Scale = ChartScale(height, chart.Max);
     chart.BarWidth = ChartBarWidth(width, static_cast<int>(values.size()));
     chart.Pitch = chart.BarWidth + 2;
@@ -58,13 +65,15 @@ TChartGeometry LayOutChart(const std::vector<int>& values, std::string_view maxC
         {static_cast<int>(RoundHalfEven(quarterHeight * 3)) - 10, FormatTime(roundedQuotient(max, 4))},
         {height / 2 - 8, FormatTime(roundedQuotient(max, 2))},
         {static_cast<int>(RoundHalfEven(quarterHeight)) - 7, FormatTime(roundedQuotient(3 * max, 4))},
-        {height - 15, FormatTime(0)},
+        ChartZeroText(height),
     }};
 
     chart.Bars.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!values[i])
+            continue;
         const int left = ChartFirstBarLeft + static_cast<int>(i) * chart.Pitch;
-        chart.Bars.push_back({left, row(values[i], 1), left + chart.BarWidth, height});
+        chart.Bars.push_back({left, row(*values[i], 1), left + chart.BarWidth, height});
     }
     return chart;
 }

@@ -6,6 +6,7 @@
 // product of 176.5, and only the extended product decides on which side it falls.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct TScaleText {
     std::string Text;
 };
 
+// "00,00" at the foot of the scale.
+TScaleText ChartZeroText(int height);
+
 inline constexpr int ChartAxisColumn = 35;
 inline constexpr int ChartMeanLineLeft = 38;
 inline constexpr int ChartFirstBarLeft = 40;
@@ -55,14 +59,21 @@ struct TChartGeometry {
     std::array<int, 4> QuarterRows{};
     // Top to bottom of the drawing order: max caption, 1/4, 1/2, 3/4 of max, zero.
     std::array<TScaleText, 5> ScaleTexts{};
-    // One per value, in table order; each stands on the bottom edge.
+    // One per answered stimulus, in table order; each stands on the bottom edge, and a
+    // stimulus without an answer leaves its slot empty.
     std::vector<TChartRect> Bars;
 
+    // No answered stimulus above zero: there is nothing to scale, and the chart is the
+    // field, its frame, the axis and "00,00"; the other members are left empty.
+    bool IsEmpty() const { return Max == 0; }
     // The upper of the two rows of the mean line.
     int MeanRow(int mean) const { return ChartRow(Height, Scale, mean); }
 };
 
-// Lays out the chart of the given time values on a width x height surface. maxCaption
-// is shown unchanged as the top scale text. Throws as ChartScale when no value exceeds 0.
-TChartGeometry LayOutChart(const std::vector<int>& values, std::string_view maxCaption, int width,
+// A stimulus's time value, or nothing for a stimulus without an answer.
+using TChartValue = std::optional<int>;
+
+// Lays out the chart of the given time values on a width x height surface; the scale
+// comes from the answered stimuli. maxCaption is shown unchanged as the top scale text.
+TChartGeometry LayOutChart(const std::vector<TChartValue>& values, std::string_view maxCaption, int width,
                            int height);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <span>
 
 #include "ChartScale.h"
 #include "TimeText.h"
@@ -79,7 +80,7 @@ QFont ScaleTextFont()
 }
 
 // Each text on a white box of its own advance and the font's height.
-void DrawScaleTexts(QImage& image, const std::array<TScaleText, 5>& texts)
+void DrawScaleTexts(QImage& image, std::span<const TScaleText> texts)
 {
     QPainter painter(&image);
     painter.setFont(ScaleTextFont());
@@ -98,19 +99,29 @@ void DrawScaleTexts(QImage& image, const std::array<TScaleText, 5>& texts)
 void DrawChart(QImage& image, const std::vector<std::string>& column1Texts,
                std::string_view meanCaption, std::string_view maxCaption)
 {
-    std::vector<int> values;
+    std::vector<TChartValue> values;
     values.reserve(column1Texts.size());
     for (const std::string& text : column1Texts)
-        values.push_back(ReadTimeText(text));
+        values.push_back(text == NoStimulusTimeText ? std::nullopt : TChartValue(ReadTimeText(text)));
     const TChartGeometry chart = LayOutChart(values, maxCaption, ChartWidth, ChartHeight);
 
     if (image.size() != QSize(ChartWidth, ChartHeight) || image.format() != QImage::Format_RGB32)
         image = QImage(ChartWidth, ChartHeight, QImage::Format_RGB32);
     DrawBackground(image);
 
-    const int meanRow = chart.MeanRow(ReadTimeText(meanCaption));
-    HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow, Blue);
-    HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow + 1, Blue);
+    const bool meanReported = meanCaption != NoSummaryTimeText;
+    const int mean = meanReported ? ReadTimeText(meanCaption) : 0;
+    if (chart.IsEmpty()) {
+        VerticalLine(image, ChartAxisColumn, 0, chart.Height, Black);
+        const TScaleText zero = ChartZeroText(chart.Height);
+        DrawScaleTexts(image, std::span(&zero, 1));
+        return;
+    }
+    if (meanReported) {
+        const int meanRow = chart.MeanRow(mean);
+        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow, Blue);
+        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow + 1, Blue);
+    }
     for (const int row : chart.EighthRows)
         DottedLine(image, 0, chart.Width, row);
     for (const int row : chart.QuarterRows)

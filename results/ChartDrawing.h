@@ -15,10 +15,13 @@ inline constexpr int ChartHeight = 363;
 // order) and the captions of LabelSredCzas and LabelMaxCzas. The image becomes a
 // ChartWidth x ChartHeight RGB32 bitmap if it is not one already.
 //
-// Errors are thrown, not reported, and leave on the image what was drawn before them:
+// A stimulus without an answer ("-----") draws no bar and leaves its slot empty; a mean
+// the apparatus did not report ("--,--") draws no mean line; with no answered stimulus
+// above 00,00 (or no rows) the chart is the field, its frame, the axis and "00,00".
+//
+// Other texts are errors, thrown, not reported, and leave on the image what was drawn
+// before them:
 // - a cell that is not a time text: TConversionError, the image untouched;
-// - no value above 00,00 (or no rows): std::runtime_error("Floating point division by
-//   zero"), the image untouched;
 // - a mean caption that is not a time text: TConversionError, after the white field and
 //   its black frame have been drawn.
 void DrawChart(QImage& image, const std::vector<std::string>& column1Texts,

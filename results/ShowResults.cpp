@@ -5,6 +5,7 @@
 #include <QThread>
 #include <cmath>
 
+#include "AlertSound.h"
 #include "Protocol.h"
 #include "TimeText.h"
 #include "UnitForm.h"
@@ -120,7 +121,7 @@ void TForm1::DrawAttention()
     background->setPalette(yellow);
     if (!repaintAndPump())
         return;
-    QApplication::beep();
+    FAlertSound->Play();
     Pause(300);
     if (!alive)
         return;

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDir>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -6,6 +8,7 @@
 #include <thread>
 
 #include "AppTestMain.h"
+#include "ModalCatcher.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "TestFrame.h"
@@ -25,7 +28,10 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void frameInManyChunks();
-    void strayByteFirst();
+    void noiseBeforeTheFrame_data();
+    void noiseBeforeTheFrame();
+    void frameFromBeforeStartIsNeverPresented();
+    void damagedFrameIsReportedOnce();
     void nowyBeforeAnyByte();
     void nowyMidFrame();
     void startWithoutAnOpenPort();
@@ -33,6 +39,12 @@ private slots:
     void hangUpMidFrame();
     void portPickedDuringARun();
     void closingTheWindowDuringARun();
+    void closingAsksDuringARun_data();
+    void closingAsksDuringARun();
+    void runTimeIsShown();
+    void focusNeverFallsOnNowy();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void nowyAndClosingDuringTheAttention();
     void gridCellPainting();
 
@@ -200,18 +212,73 @@ void TestRun::frameInManyChunks()
     QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(frame));
 }
 
-void TestRun::strayByteFirst()
+void TestRun::noiseBeforeTheFrame_data()
 {
+    QTest::addColumn<int>("noise");
+    QTest::newRow("one stray byte") << 1;
+    QTest::newRow("3000 bytes") << 3000;
+}
+
+// Noise on the line before the frame (an apparatus powering up, a glitch) does not lose
+// the run.
+void TestRun::noiseBeforeTheFrame()
+{
+    QFETCH(int, noise);
     Start();
-    auto stream = TestFrame();
-    stream.insert(stream.begin(), 0x00);
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < noise; ++i)
+        stream.push_back(std::uint8_t(i * 7 % 256));
+    const auto frame = TestFrame();
+    stream.insert(stream.end(), frame.begin(), frame.end());
     Send(stream);
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(frame));
+}
+
+// A frame sent while nobody waited (the console was restarted during a run) must not be
+// taken for the next run's result.
+void TestRun::frameFromBeforeStartIsNeverPresented()
+{
+    QSignalSpy frames(FForm.get(), &TForm1::FrameReceived);
+    Send(TestFrame(1, {{0, 11}}));
+    QTest::qWait(100);
+    Start();
+    QTest::qWait(100);
     QCOMPARE(FShown->size(), 0);
-    QVERIFY(FForm->LabelODP1->isVisible() || FForm->Timer1->isActive());
+    const auto own = TestFrame(2, {{0, 22}, {0, 33}});
+    Send(own);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(own));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.at(0).at(0).toByteArray(), QByteArray(reinterpret_cast<const char*>(own.data()), 328));
+}
+
+void TestRun::damagedFrameIsReportedOnce()
+{
+    QSignalSpy damaged(FForm.get(), &TForm1::DamagedReceived);
+    QStringList reports;
+    const auto answer = [&](QWidget* dialog) {
+        reports << qobject_cast<QMessageBox*>(dialog)->text();
+        dialog->close();
+    };
+    WhenModalAppears(answer, 6000);
+    Start();
+    auto frame = TestFrame();
+    frame[313] = 0x00;  // a broken marker
+    Send(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 6000);
+    QVERIFY2(reports[0].contains("uszkodzone") && reports[0].contains("328") && reports[0].contains("NOWY"),
+             qPrintable(reports[0]));
+    QCOMPARE(damaged.size(), 1);
+    QCOMPARE(damaged.at(0).at(0).toByteArray(), QByteArray(reinterpret_cast<const char*>(frame.data()), 328));
+    // Still waiting until NOWY, and told only once.
+    WhenModalAppears(answer, 3000);
+    QTest::qWait(3000);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(FForm->Timer1->isActive());
+    QCOMPARE(FShown->size(), 0);
     FForm->NOWY->click();
     QVERIFY(ReaderEnded());
-    QCOMPARE(FShown->size(), 0);
 }
 
 void TestRun::nowyBeforeAnyByte()
@@ -269,18 +336,34 @@ void TestRun::shorterResultAfterLonger()
     QCOMPARE(FForm->StringGridWYN->Cell(1, 0), QString("CZAS [SEK,SET]"));
 }
 
+// An unplugged adapter ends the wait with a word, and the dead port is let go.
 void TestRun::hangUpMidFrame()
 {
     Start();
     const auto frame = TestFrame();
     Send({frame.begin(), frame.begin() + 200});
     QTest::qWait(50);
+    QString report;
+    WhenModalAppears([&](QWidget* dialog) {
+        report = qobject_cast<QMessageBox*>(dialog)->text();
+        dialog->close();
+    });
     (*FPorts)["COM1"].CloseMaster();
+    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 5000);
+    QVERIFY2(report.contains("COM1") && report.contains("utracone") && report.contains(" Port COM"),
+             qPrintable(report));
     QVERIFY(ReaderEnded());
     QCOMPARE(FShown->size(), 0);
-    QVERIFY(FForm->Timer1->isActive());  // still waiting until NOWY
-    FForm->NOWY->click();
     QVERIFY(!FForm->Timer1->isActive());
+    QVERIFY(FForm->LabelODP1->isHidden());
+    for (QWidget* command : {FForm->ButtonPrzeslij, FForm->ButtonStart, FForm->NOWY})
+        QVERIFY(!command->isEnabled());
+    QVERIFY(!FForm->Item1->actions().at(0)->isEnabled());
+    // The console holds the device no more.
+    const QString device = QString::fromStdString((*FPorts)["COM1"].SlavePath());
+    const QDir descriptors("/proc/self/fd");
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System))
+        QVERIFY(fd.symLinkTarget() != device);
 }
 
 void TestRun::portPickedDuringARun()
@@ -313,6 +396,96 @@ void TestRun::closingTheWindowDuringARun()
     Send({frame.begin(), frame.begin() + 50});
     FForm.reset();  // stops and joins the reader before the link goes
     QCOMPARE(TestPorts::ReadSettings(), QByteArray("COM1\r\n"));
+}
+
+void TestRun::closingAsksDuringARun_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("the operator keeps the run") << false;
+    QTest::newRow("the operator ends it") << true;
+}
+
+void TestRun::closingAsksDuringARun()
+{
+    QFETCH(bool, yes);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    Start();
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    WhenModalAppears([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        defaultButton = box->standardButton(box->defaultButton());
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    FForm->close();
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QCOMPARE(FForm->isVisible(), !yes);
+}
+
+void TestRun::runTimeIsShown()
+{
+    FForm->RB_BODZ98->setChecked(true);
+    FForm->RB_TEMP70->setChecked(true);
+    FForm->ButtonPrzeslij->click();
+    Wire(3);
+    Start();
+    QVERIFY(!FForm->LabelCzasBadania->isHidden());
+    QCOMPARE(FForm->LabelCzasBadania->text(), QString("00:00 / 01:24"));  // 98 stimuli at 70 a minute
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->LabelCzasBadania->text(), QString("00:01 / 01:24"), 2000);
+    FForm->NOWY->click();
+    QVERIFY(FForm->LabelCzasBadania->isHidden());
+
+    // PR 2 goes at the subject's pace: no length is known.
+    FForm->RB_PR2->setChecked(true);
+    FForm->ButtonPrzeslij->click();
+    Wire(4);
+    Start();
+    QCOMPARE(FForm->LabelCzasBadania->text(), QString("00:00"));
+}
+
+// When START disables itself the focus must not pass to NOWY, where a stray Space would
+// reset the apparatus in the middle of a run.
+void TestRun::focusNeverFallsOnNowy()
+{
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->activateWindow();
+    FForm->ButtonStart->setFocus();
+    QTest::keyClick(FForm->ButtonStart, Qt::Key_Space);
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
+    QVERIFY(!FForm->NOWY->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
+    QVERIFY(FForm->Timer1->isActive());
+    // NOWY stays reachable by the keyboard.
+    for (int presses = 0; presses < 40 && !FForm->NOWY->hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(FForm->NOWY->hasFocus());
+}
+
+void TestRun::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestRun::enterPressesTheFocusedButton()
+{
+    QFETCH(int, key);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->activateWindow();
+
+    FForm->ButtonPrzeslij->setFocus();
+    QTest::keyClick(FForm->ButtonPrzeslij, Qt::Key(key), modifiers);
+    QCOMPARE(Wire(3).size(), std::size_t(3));
+
+    FForm->BtnWYN->setEnabled(true);
+    FForm->BtnWYN->setFocus();
+    QTest::keyClick(FForm->BtnWYN, Qt::Key(key), modifiers);
+    QVERIFY(!FForm->PanelWYN->isHidden());
 }
 
 void TestRun::nowyAndClosingDuringTheAttention()

@@ -1,3 +1,5 @@
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +30,9 @@ private slots:
     void summaryComesBackOnlyWithResults();
     void errorFromAHandlerIsReported();
     void errorReportBox();
+    void disabledCommandsLookDisabled_data();
+    void disabledCommandsLookDisabled();
+    void qtTextsArePolish();
 
 private:
     std::unique_ptr<TForm1> FForm;
@@ -361,6 +366,53 @@ void TestWindow::errorReportBox()
     QCOMPARE(text, QString("Floating point division by zero."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
+}
+
+void TestWindow::disabledCommandsLookDisabled_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("START, black") << "ButtonStart";
+    QTest::newRow("WYKRES, navy") << "BtnWYK";
+}
+
+// A disabled command shows the style's grey text, not the colour of an enabled one.
+void TestWindow::disabledCommandsLookDisabled()
+{
+    QFETCH(QString, button);
+    auto* command = FForm->findChild<QPushButton*>(button);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    const auto darkestText = [&] {
+        const QImage image = command->grab().toImage();
+        int darkest = 255;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    command->setEnabled(true);
+    const int enabled = darkestText();
+    command->setEnabled(false);
+    const int disabled = darkestText();
+    QVERIFY2(enabled < 60 && disabled > 110, qPrintable(QString("%1 / %2").arg(enabled).arg(disabled)));
+}
+
+void TestWindow::qtTextsArePolish()
+{
+    QMessageBox box(QMessageBox::NoIcon, "x", "y", QMessageBox::Ok);
+    box.setDetailedText("z");
+    box.show();
+    QStringList buttons;
+    for (QAbstractButton* button : box.buttons())
+        buttons << button->text();
+    QVERIFY2(!buttons.join('|').contains("Details"), qPrintable(buttons.join('|')));
+
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList actions;
+    for (QAction* action : menu->actions())
+        actions << action->text();
+    QVERIFY2(!actions.contains("&Copy") && !actions.contains("Select All"), qPrintable(actions.join('|')));
 }
 
 VELMORA_APP_TEST_MAIN(TestWindow)

@@ -129,6 +129,9 @@ private slots:
     void scaleTexts();
     void failures_data();
     void failures();
+    void gapsOfARealRun_data();
+    void gapsOfARealRun();
+    void nothingAnswered();
     void demoChart_data();
     void demoChart();
 };
@@ -255,19 +258,12 @@ void TestChartDrawing::failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("background");
     const QString valid = "01,00";
-    QTest::newRow("stimulus without a time") << QStringList{"01,00", "-----", "02,00"} << valid << true
-                                             << "'--' is not a valid integer value" << false;
     QTest::newRow("empty cell") << QStringList{""} << valid << true << "'' is not a valid integer value"
                                 << false;
     QTest::newRow("three-digit seconds") << QStringList{"123,45"} << valid << true
                                          << "',4' is not a valid integer value" << false;
-    QTest::newRow("bad cell after zeros") << QStringList{"00,00", "-----"} << valid << true
-                                          << "'--' is not a valid integer value" << false;
-    QTest::newRow("all zero") << QStringList{"00,00", "00,00"} << valid << false
-                              << "Floating point division by zero" << false;
-    QTest::newRow("no rows") << QStringList{} << valid << false << "Floating point division by zero" << false;
-    QTest::newRow("mean not reported") << QStringList{"01,00"} << "--,--" << true
-                                       << "'--' is not a valid integer value" << true;
+    QTest::newRow("bad cell after a missed one") << QStringList{"-----", "0x,10"} << valid << true
+                                                 << "'0x' is not a valid integer value" << false;
     QTest::newRow("mean before any result") << QStringList{"01,00"} << "0" << true
                                             << "'' is not a valid integer value" << true;
 }
@@ -298,6 +294,47 @@ void TestChartDrawing::failures()
             QCOMPARE(image, Background());
         else
             QCOMPARE(image, before);
+    }
+}
+
+// A stimulus without an answer leaves its slot as a zero-length bar would, and a mean the
+// apparatus did not report draws no line, as a mean of zero (below the image) would; the
+// scale comes from the answered stimuli.
+void TestChartDrawing::gapsOfARealRun_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QStringList>("sameAsRows");
+    QTest::addColumn<QString>("sameAsMean");
+    QTest::newRow("missed stimuli") << QStringList{"-----", "02,50", "-----", "00,10", "01,00", "-----"} << "01,00"
+                                    << QStringList{"00,00", "02,50", "00,00", "00,10", "01,00", "00,00"} << "01,00";
+    QTest::newRow("mean not reported") << QStringList{"02,50", "00,10"} << "--,--" << QStringList{"02,50", "00,10"}
+                                       << "00,00";
+    QTest::newRow("both") << QStringList{"02,50", "-----"} << "--,--" << QStringList{"02,50", "00,00"} << "00,00";
+}
+
+void TestChartDrawing::gapsOfARealRun()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, mean);
+    QFETCH(QStringList, sameAsRows);
+    QFETCH(QString, sameAsMean);
+    const QImage drawn = Draw(ToRows(rows), mean.toStdString(), "02,50");
+    const QImage same = Draw(ToRows(sameAsRows), sameAsMean.toStdString(), "02,50");
+    QCOMPARE(Mismatches(drawn, Range(0, W), Range(0, H), [&](int x, int y) { return same.pixel(x, y); }), QString());
+}
+
+// Without an answered stimulus above zero: the field, its frame, the axis and "00,00".
+void TestChartDrawing::nothingAnswered()
+{
+    for (const QStringList& rows : {QStringList{"-----", "-----"}, QStringList{"00,00", "-----"}, QStringList{}}) {
+        const QImage image = Draw(ToRows(rows), "--,--", "--,--");
+        QImage expected = Background();
+        for (int y = 0; y < H; ++y)
+            expected.setPixel(35, y, Black);
+        const QRect zeroText(5, H - 15, 28, 13);
+        QCOMPARE(Blanked(image, zeroText), Blanked(expected, zeroText));
+        QVERIFY(HasInk(image, zeroText));
     }
 }
 

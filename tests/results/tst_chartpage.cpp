@@ -17,6 +17,7 @@ private slots:
     void demonstrationChart();
     void chartFailures_data();
     void chartFailures();
+    void realRunWithMissedStimuli();
 
 private:
     void Press(TBitBtn* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -102,9 +103,7 @@ void TestChartPage::chartFailures_data()
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("backgroundOnly");
-    QTest::newRow("a stimulus without an answer") << "-----" << "01,00" << "'--' is not a valid integer value" << false;
-    QTest::newRow("every time zero") << "00,00" << "00,00" << "Floating point division by zero" << false;
-    QTest::newRow("no mean reported") << "01,00" << "--,--" << "'--' is not a valid integer value" << true;
+    QTest::newRow("a cell that is no time") << "0x,10" << "01,00" << "'0x' is not a valid integer value" << false;
     QTest::newRow("mean before any result") << "01,00" << "0" << "'' is not a valid integer value" << true;
 }
 
@@ -138,6 +137,25 @@ void TestChartPage::chartFailures()
     for (int x = 1; x < 568; x += 7)
         for (int y = 1; y < 362; y += 5)
             QCOMPARE(after.pixelColor(x, y), QColor(Qt::white));
+}
+
+// Every ordinary run has stimuli without an answer and may lack a mean: it charts with
+// gaps, without an error.
+void TestChartPage::realRunWithMissedStimuli()
+{
+    Press(FForm->BitBtn_Los49);
+    FForm->StringGridWYN->SetCell(1, 1, "-----");
+    FForm->StringGridWYN->SetCell(1, 3, "-----");
+    FForm->LabelSredCzas->setText("--,--");
+    QTest::mouseClick(FForm->BtnWYK, Qt::LeftButton);
+
+    QCOMPARE(FReports, QStringList{});
+    const QImage& chart = FForm->ImageWykres->Picture();
+    QCOMPARE(chart.pixelColor(40, 361), QColor(Qt::white));  // slot 1 empty
+    QCOMPARE(chart.pixelColor(51, 361), QColor(Qt::red));
+    QCOMPARE(chart.pixelColor(62, 361), QColor(Qt::white));  // slot 3 empty
+    for (int y = 1; y < 362; ++y)
+        QVERIFY(chart.pixelColor(300, y) != QColor(Qt::blue));
 }
 
 VELMORA_APP_TEST_MAIN(TestChartPage)

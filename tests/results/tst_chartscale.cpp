@@ -4,7 +4,7 @@
 
 #include "ChartScale.h"
 
-Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<TChartValue>)
 
 namespace {
 
@@ -45,8 +45,9 @@ private slots:
     void bars_data();
     void bars();
     void meanRow();
-    void zeroMaxFails_data();
-    void zeroMaxFails();
+    void missedStimulusLeavesItsSlot();
+    void nothingToScale_data();
+    void nothingToScale();
 };
 
 void TestChartScale::roundHalfEven_data()
@@ -139,7 +140,7 @@ void TestChartScale::bars()
     QFETCH(int, count);
     QFETCH(int, width);
     QFETCH(int, lastLeft);
-    std::vector<int> values(static_cast<std::size_t>(count), 100);
+    std::vector<TChartValue> values(static_cast<std::size_t>(count), 100);
     values.front() = 250;
     values.back() = 1;
     const TChartGeometry chart = LayOutChart(values, "", W, H);
@@ -159,24 +160,37 @@ void TestChartScale::meanRow()
     QCOMPARE(chart.MeanRow(0), H);
 }
 
-// max starts at 0 and only a larger value replaces it.
-void TestChartScale::zeroMaxFails_data()
+// A stimulus without an answer draws no bar; the others keep their places and the scale
+// comes from the answered ones.
+void TestChartScale::missedStimulusLeavesItsSlot()
 {
-    QTest::addColumn<std::vector<int>>("values");
-    QTest::newRow("no values") << std::vector<int>{};
-    QTest::newRow("all zero") << std::vector<int>{0, 0, 0};
-    QTest::newRow("negative") << std::vector<int>{-5, 0};
+    const TChartGeometry all = LayOutChart({250, 100, 100}, "", W, H);
+    const TChartGeometry missed = LayOutChart({250, std::nullopt, 100, std::nullopt}, "", W, H);
+    QCOMPARE(missed.Max, 250);
+    QCOMPARE(missed.Bars.size(), std::size_t(2));
+    QCOMPARE(Text(missed.Bars[0]), Text(TChartRect{40, 10, 40 + missed.BarWidth, H}));
+    QCOMPARE(missed.Bars[1].Left, 40 + 2 * missed.Pitch);
+    QCOMPARE(missed.Bars[1].Top, all.Bars[2].Top);
 }
 
-void TestChartScale::zeroMaxFails()
+// max starts at 0 and only a larger value replaces it: without an answered stimulus
+// above zero there is no scale.
+void TestChartScale::nothingToScale_data()
 {
-    QFETCH(std::vector<int>, values);
-    try {
-        LayOutChart(values, "", W, H);
-        QFAIL("no error");
-    } catch (const std::runtime_error& error) {
-        QCOMPARE(QString(error.what()), "Floating point division by zero");
-    }
+    QTest::addColumn<std::vector<TChartValue>>("values");
+    QTest::newRow("no values") << std::vector<TChartValue>{};
+    QTest::newRow("all zero") << std::vector<TChartValue>{0, 0, 0};
+    QTest::newRow("negative") << std::vector<TChartValue>{-5, 0};
+    QTest::newRow("none answered") << std::vector<TChartValue>{std::nullopt, std::nullopt};
+}
+
+void TestChartScale::nothingToScale()
+{
+    QFETCH(std::vector<TChartValue>, values);
+    const TChartGeometry chart = LayOutChart(values, "", W, H);
+    QVERIFY(chart.IsEmpty());
+    QVERIFY(chart.Bars.empty());
+    QCOMPARE(ChartZeroText(H).Top, 348);
 }
 
 QTEST_APPLESS_MAIN(TestChartScale)

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -42,8 +44,11 @@ public:
     TSimCounters Counters() const { return FSimulator.Counters(); }
     std::optional<TTestResults> LastFrame() const
     {
+        // The frame ends the transmission; noise may come before it.
         const auto sent = FSimulator.LastSent();
-        return sent ? DecodeFrame(sent->Bytes) : std::nullopt;
+        if (!sent || sent->Bytes.size() < TResultFrame::Size)
+            return std::nullopt;
+        return DecodeFrame(std::span(sent->Bytes).last(TResultFrame::Size));
     }
 
 private:
@@ -70,7 +75,7 @@ long ResidentKilobytes()
 struct TPortRole {
     const char* Name;
     TFaults Faults;
-    bool Presents;  // an undisturbed valid frame arrives from it
+    bool Presents;  // a valid frame arrives from it, noise before it or not
 };
 
 TFaults Chunks() { TFaults f; f.RandomChunks = true; return f; }
@@ -81,15 +86,16 @@ TFaults Silent() { TFaults f; f.NoAnswer = true; return f; }
 TFaults Flood() { TFaults f; f.GarbageFlood = true; return f; }
 
 const TPortRole Roles[] = {
-    {"COM1", Chunks(), true},   {"COM2", Stray(), false}, {"COM3", Broken(), false},
-    {"COM4", Above98(), true},  {"COM5", Silent(), false}, {"COM6", Flood(), false},
+    {"COM1", Chunks(), true},   {"COM2", Stray(), true},   {"COM3", Broken(), false},
+    {"COM4", Above98(), true},  {"COM5", Silent(), false}, {"COM6", Flood(), true},
 };
 
 }  // namespace
 
-// Many runs against simulated apparatuses with every kind of disturbance: a valid frame
-// that arrives undisturbed is presented exactly once and as it was sent, nothing else is
-// presented, and the console gives back its descriptors, threads and memory.
+// Many runs against simulated apparatuses with every kind of disturbance: every valid
+// frame sent during a run the console still waits for is presented exactly once and as
+// it was sent; nothing sent before a START (a run cut by NOWY or a change of port) is
+// ever presented; and the console gives back its descriptors, threads and memory.
 class TestSoak : public QObject {
     Q_OBJECT
 
@@ -103,11 +109,10 @@ private:
 
     std::unique_ptr<TForm1> FForm;
     std::unique_ptr<QSignalSpy> FShown;
+    // What the console told the operator in message boxes, which are answered at once.
+    QStringList FTold;
     std::vector<std::unique_ptr<TSimPort>> FSims;
     int FCurrent = 0;
-    // Ports whose last run was interrupted: what the apparatus had already sent waits in
-    // the port and comes first in the next run there, which it disturbs.
-    std::vector<bool> FDisturbed = std::vector<bool>(std::size(Roles), false);
     std::mt19937 FRandom{20261215};
 };
 
@@ -155,6 +160,14 @@ void TestSoak::soak()
 
     FForm = std::make_unique<TForm1>(QStringList{});
     FShown = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::ResultsReceived);
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            FTold << box->text();
+            box->close();
+        }
+    });
+    answering.start(10);
     long memoryAfterWarmUp = 0;
     int presented = 0;
 
@@ -175,20 +188,16 @@ void TestSoak::soak()
         const qsizetype before = FShown->size();
         FForm->ButtonStart->click();
 
-        const bool undisturbed = !FDisturbed[std::size_t(port)];
-        FDisturbed[std::size_t(port)] = false;
         switch (FRandom() % 8) {
         case 0:  // NOWY at a random moment
             QTest::qWait(int(FRandom() % 15));
             FForm->NOWY->click();
             CheckPresented(before, sim, false);
-            FDisturbed[std::size_t(port)] = true;
             break;
         case 1:  // another port picked during the run
             QTest::qWait(int(FRandom() % 15));
             Pick((port + 1) % int(std::size(Roles)));
             CheckPresented(before, sim, false);
-            FDisturbed[std::size_t(port)] = true;
             break;
         default:
             WaitForRunEnd(sim, ended);
@@ -196,15 +205,8 @@ void TestSoak::soak()
                 QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
             if (QTest::currentTestFailed())
                 return;
-            // A disturbed port may still present: its run's bytes may never have come.
-            if (Roles[port].Presents && !undisturbed)
-                (void)QTest::qWaitFor([&] { return FShown->size() > before; }, 300);
-            const bool presents = Roles[port].Presents && undisturbed;
-            CheckPresented(before, sim, presents);
-            if (presents)
-                QCOMPARE(FShown->size(), before + 1);
-            else if (!Roles[port].Presents)
-                QCOMPARE(FShown->size(), before);
+            CheckPresented(before, sim, Roles[port].Presents);
+            QCOMPARE(FShown->size(), before + (Roles[port].Presents ? 1 : 0));
         }
         if (QTest::currentTestFailed())
             return;
@@ -212,8 +214,8 @@ void TestSoak::soak()
     }
     qInfo("%d runs, %d results presented", runs, presented);
 
-    // The line drops in the middle of a frame: the reader ends quietly and the next
-    // run on a good port works.
+    // The line drops in the middle of a frame: the operator is told, and the next run on
+    // a good port works.
     Pick(6);
     FForm->NOWY->click();
     FForm->ButtonStart->click();
@@ -222,11 +224,16 @@ void TestSoak::soak()
     QTest::qWait(20);
     lastPort.CloseMaster();
     QVERIFY(FForm->FReader->Wait(2000));
+    QTRY_VERIFY_WITH_TIMEOUT(FTold.filter("utracone").size() == 1, 2000);
     Pick(0);
     FForm->NOWY->click();
     const qsizetype before = FShown->size();
     FForm->ButtonStart->click();
     CheckPresented(before, *FSims[0], true);
+
+    // A damaged frame (the broken marker) may have been reported when a run waited long
+    // enough; nothing else is ever told.
+    QCOMPARE(FTold.filter("uszkodzone").size() + FTold.filter("utracone").size(), FTold.size());
 
     if (!Sanitized) {
         const long growth = ResidentKilobytes() - memoryAfterWarmUp;
