@@ -131,17 +131,22 @@ void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
         ProbeServer(FAddress.Host, FAddress.Port, ProbeTimeoutMs, cancelled);
 
     FConnection = QString("velmora-lab-%1").arg(++ConnectionCount);
-    QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", FConnection);
-    database.setHostName(FAddress.Host);
-    database.setPort(FAddress.Port);
-    database.setDatabaseName(FAddress.Database);
-    database.setUserName(FAddress.User);
-    database.setConnectOptions(FAddress.ConnectOptions());
-    if (!database.open()) {
-        const QString reason = ConnectionFailure(database.lastError(), FAddress);
-        Close();
-        throw TLabDbError(reason);
+    QString refused;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", FConnection);
+        database.setHostName(FAddress.Host);
+        database.setPort(FAddress.Port);
+        database.setDatabaseName(FAddress.Database);
+        database.setUserName(FAddress.User);
+        database.setConnectOptions(FAddress.ConnectOptions());
+        if (!database.open())
+            refused = ConnectionFailure(database.lastError(), FAddress);
     }
+    if (!refused.isEmpty()) {
+        Close();
+        throw TLabDbError(refused);
+    }
+    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
     // A server that stops answering halfway leaves no statement waiting for ever.
     Execute(database, "SET statement_timeout = '60s'");
     Execute(database, "SET client_min_messages = warning");
@@ -311,12 +316,11 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
         QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
                                   "SELECT station, local_run, recorded_at, subject, programme, answered + missed,"
                                   " correct, errors, mean, status, count(*) OVER ()"
-                                  " FROM runs WHERE (?::text = '' OR station = ?::text)"
-                                  " AND (?::text = '' OR strpos(lower(subject), lower(?::text)) > 0)"
+                                  " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
+                                  " AND strpos(lower(subject), lower(coalesce(?::text, ''))) > 0"
                                   " ORDER BY recorded_at::timestamptz DESC, station, local_run DESC LIMIT ?");
         query.addBindValue(station);
         query.addBindValue(station);
-        query.addBindValue(subject);
         query.addBindValue(subject);
         query.addBindValue(limit);
         Execute(query);

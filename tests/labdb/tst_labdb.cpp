@@ -9,15 +9,33 @@
 #include <QTest>
 #include <memory>
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
 #include "AppTestMain.h"
 #include "ForwardStatus.h"
+#include "HistoryDialog.h"
 #include "Journal.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
+#include "LabDatabaseDialog.h"
 #include "LabDbError.h"
 #include "LabForwarder.h"
+#include "LabHistoryDialog.h"
+#include "LabWorker.h"
+#include "StringGrid.h"
 #include "TestFrame.h"
 #include "TestLabServer.h"
+#include "UnitForm.h"
+#include "WindowJournal.h"
+#include "WindowLabDb.h"
 
 using namespace std::chrono_literals;
 
@@ -42,6 +60,9 @@ private slots:
     void historyOfTheLaboratory_data();
     void historyOfTheLaboratory();
     void newerSchemaIsRefused();
+    void connectionTestTellsWhy_data();
+    void connectionTestTellsWhy();
+    void windowForwardsWithoutInterrupting();
 
 private:
     // A station: its own data folder with its journal, and its forwarder.
@@ -476,6 +497,119 @@ void TestLabDb::newerSchemaIsRefused()
         QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
     }
     QVERIFY(!database.IsOpen());
+}
+
+void TestLabDb::connectionTestTellsWhy_data()
+{
+    QTest::addColumn<QString>("uri");  // %1 the server's port
+    QTest::addColumn<QByteArray>("password");  // PGPASSWORD, none when empty
+    QTest::addColumn<QString>("told");  // a pattern
+
+    const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
+    QTest::newRow("connects") << lab << QByteArray()
+                              << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
+                                 "schemat w wersji 1\\)\\.$";
+    QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
+                                    << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
+                                       "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
+    QTest::newRow("no password for this user") << "postgresql://ktos@127.0.0.1:%1/velmora" << QByteArray()
+                                               << ": serwer wymaga hasła użytkownika „ktos”, a nie ma go w pliku "
+                                                  "~/\\.pgpass ani w zmiennej PGPASSWORD\\.$";
+    // Without a name server the name cannot be checked, and that is said instead.
+    QTest::newRow("unknown host") << "postgresql://velmora@nieistniejacy-serwer.invalid:%1/velmora" << QByteArray()
+                                  << ": (nieznany serwer|nie można teraz sprawdzić nazwy serwera) "
+                                     "„nieistniejacy-serwer\\.invalid”";
+    QTest::newRow("nothing listens") << "postgresql://velmora@127.0.0.1:1/velmora" << QByteArray()
+                                     << ": serwer 127\\.0\\.0\\.1 odrzucił połączenie na porcie 1: PostgreSQL tam nie "
+                                        "działa";
+    QTest::newRow("no such database") << "postgresql://velmora@127.0.0.1:%1/nieistniejaca" << QByteArray()
+                                      << ": na serwerze 127\\.0\\.0\\.1 nie ma bazy „nieistniejaca”\\.$";
+    QTest::newRow("a password in the address") << "postgresql://velmora:tajne@127.0.0.1:%1/velmora" << QByteArray()
+                                               << "^Zły adres: adres zawiera hasło, a konsola nie przechowuje haseł\\. "
+                                                  "Usuń hasło z adresu i wpisz je do pliku ~/\\.pgpass";
+}
+
+void TestLabDb::connectionTestTellsWhy()
+{
+    QFETCH(QString, uri);
+    QFETCH(QByteArray, password);
+    QFETCH(QString, told);
+    if (!password.isEmpty())
+        qputenv("PGPASSWORD", password);
+    const auto restore = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+
+    QObject receiver;
+    TLabWorker worker(&receiver);
+    TLabDatabaseDialog dialog(TLabSettings{}, worker, nullptr);
+    dialog.Address->setText(uri.contains("%1") ? uri.arg(TestLabServer::Port()) : uri);
+    dialog.ButtonSprawdz->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Result->text().startsWith("Łączenie"), Patience);
+    QVERIFY2(QRegularExpression(told).match(dialog.Result->text()).hasMatch(), qPrintable(dialog.Result->text()));
+}
+
+// The window records a run, and the laboratory has it without a word to the operator,
+// also when its server is away for a while; the laboratory's history brings it back.
+void TestLabDb::windowForwardsWithoutInterrupting()
+{
+    // A console of its own: a new journal and preferences, the laboratory's address.
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
+    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
+    const auto restore = qScopeGuard([data, config] {
+        qputenv("XDG_DATA_HOME", data);
+        qputenv("XDG_CONFIG_HOME", config);
+        qunsetenv("VELMORA_DATABASE");
+    });
+    TForm1 form({});
+    form.show();
+    const QString station = TLabSettings::DefaultStation();
+
+    QStringList menu;
+    for (const QAction* action : form.FJournal->MenuWyniki->actions())
+        if (!action->isSeparator())
+            menu << action->text();
+    QCOMPARE(menu.mid(0, 2), (QStringList{"Historia…", "Historia pracowni…"}));
+    QCOMPARE(menu.last(), QString("Baza laboratorium…"));
+
+    const auto shown = [&form] {
+        QStringList texts{form.LabelBledy->text(), form.LabelPoprawn->text(), form.LabelCzas->text(),
+                          form.LabelSredCzas->text()};
+        for (int row = 1; row < form.StringGridWYN->RowCount(); ++row)
+            texts << form.StringGridWYN->Cell(1, row);
+        return texts;
+    };
+    const auto first = TestFrame(3, {{0, 41}, {0, 60}, {0, 53}});
+    form.FrameArrived(Bytes(first), *DecodeFrame(first));
+    const QStringList firstShown = shown();
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run FROM runs"), (QList<QStringList>{{station, "1"}}),
+                              Patience);
+    form.FJournal->ActionHistoria->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+                              Patience);
+
+    QVERIFY(TestLabServer::Control("stop"));
+    const auto second = TestFrame(2, {{1, 5}, {0xFF, 0xFF}});
+    form.FrameArrived(Bytes(second), *DecodeFrame(second));
+    QTRY_VERIFY_WITH_TIMEOUT(form.FJournal->History()->Status->text().startsWith("Baza laboratorium: czeka 1 — "),
+                             Patience);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QMessageBox*>(widget) || !widget->isVisible(), qPrintable(widget->objectName()));
+    QVERIFY(TestLabServer::Control("start"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+                              Patience);
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}));
+
+    form.FLabDb->ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* lab = form.FLabDb->LabHistory();
+    QVERIFY(lab);
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Table->model()->rowCount(), 2, Patience);
+    QCOMPARE(lab->Status->text(), QString("Baza laboratorium: wysłane"));
+    QCOMPARE(lab->Table->model()->index(1, 0).data().toString(), station);
+    QCOMPARE(lab->Table->model()->index(1, 1).data().toInt(), 1);
+    lab->Table->selectRow(1);
+    lab->ButtonPokaz->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), firstShown, Patience);
 }
 
 VELMORA_APP_TEST_MAIN(TestLabDb)
