@@ -1,9 +1,11 @@
 #include "SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -95,5 +97,18 @@ void WriteSavedPortName(const QString& path, const QString& name)
     if (error) {
         unlink(temporary.constData());
         fail(error);
+    }
+}
+
+void RemoveStaleTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    static const QRegularExpression pattern(
+        "^" + QRegularExpression::escape(target.fileName()) + "\\.[A-Za-z0-9]{6}$");
+    const QDateTime staleBefore = QDateTime::currentDateTime().addSecs(-60);
+    const QDir folder = target.dir();
+    for (const QFileInfo& file : folder.entryInfoList({target.fileName() + ".*"}, QDir::Files | QDir::Hidden)) {
+        if (pattern.match(file.fileName()).hasMatch() && file.lastModified() < staleBefore)
+            QFile::remove(file.filePath());
     }
 }

@@ -16,3 +16,8 @@ std::optional<QString> ReadSavedPortName(const QString& path);
 // Replaces the file whole, so a crash or a full disk never leaves it cut or empty.
 // Throws std::runtime_error with the reason when it cannot be written.
 void WriteSavedPortName(const QString& path, const QString& name);
+
+// Removes what a console killed while writing the file left behind: temporaries of the
+// file's own pattern (opcje.opt.XXXXXX) older than a minute, so that another console's
+// write in progress is never touched.
+void RemoveStaleTemporaries(const QString& path);
