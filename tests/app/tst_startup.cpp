@@ -15,6 +15,7 @@ private slots:
     void firstArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void applicationIdentity();
 };
 
 enum class TAnswer { Window, Help, Version };
@@ -86,6 +87,15 @@ void TestStartup::answersWithoutDisplay()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).section('\n', 0, 0), firstLine);
     QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+// The window shows the menu entry's icon, and Wayland docks find the entry by its name.
+void TestStartup::applicationIdentity()
+{
+    const QIcon icon = QApplication::windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{48, 48}, {256, 256}}));
+    QVERIFY(!icon.pixmap(48).toImage().isNull());
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("velmora"));
 }
 
 VELMORA_APP_TEST_MAIN(TestStartup)
