@@ -35,8 +35,10 @@ bool IsPortName(const QByteArray& line)
 
 QString SettingsFilePath()
 {
+    // An installed console (/usr/bin) keeps its file in the user's folder even when run
+    // by root, who could write beside it: system folders are the package's, not the user's.
     const QString beside = QCoreApplication::applicationDirPath();
-    if (QFileInfo(beside).isWritable())
+    if (QFileInfo(beside).isWritable() && !beside.startsWith("/usr/"))
         return QDir(beside).filePath(FileName);
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FileName);
 }

@@ -5,8 +5,9 @@
 #include <QString>
 #include <optional>
 
-// Beside the executable when that folder is writable, else in the user's configuration
-// folder, where an installed program has to keep it. Read from where it is written.
+// Beside the executable when that folder is writable and no system folder (/usr/...),
+// else in the user's configuration folder, where an installed program has to keep it.
+// Read from where it is written.
 QString SettingsFilePath();
 
 // Line 1 of the file, or nothing when the file is missing, unreadable or empty, or when
