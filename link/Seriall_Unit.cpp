@@ -131,6 +131,7 @@ void TSeriall::LoadPorts()
     // Without a saved port the first one is taken, so that the open port, the checked
     // item and the name that opcje.opt receives always agree. A failed reopen keeps the
     // name: an adapter missing at one start does not lose the operator's choice.
+    RemoveStaleTemporaries(SettingsFilePath());
     const std::optional<QString> saved = ReadSavedPortName(SettingsFilePath());
     if (!saved && items.isEmpty())
         return;
