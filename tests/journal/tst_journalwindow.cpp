@@ -42,6 +42,7 @@ private slots:
     void runRecordedAsSent();
     void damagedReceptionRecorded();
     void journalThatCannotBeWrittenKeepsTheResult();
+    void damagedJournalSetAsideAndTold();
     void showAgainRestoresThePresentation();
     void showAgainWaitsForTheRunToEnd();
     void historyFiltersBySubject();
@@ -331,6 +332,21 @@ void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
     QCOMPARE(runs[0].Subject, QString("Ósemka"));
     QCOMPARE(runs[1].Frame, Bytes(TestFrame(1, {{0, 33}})));
     QCOMPARE(FForm->FJournal->ShownRun()->Run, 2);
+}
+
+void TestJournalWindow::damagedJournalSetAsideAndTold()
+{
+    FForm.reset();
+    QFile file(TJournal::DefaultPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("to nie jest baza danych\n").repeated(100));
+    file.close();
+    MakeForm();
+    QTRY_COMPARE(Told().size(), 1);
+    QVERIFY2(Told()[0].contains("uszkodzony") && Told()[0].contains(".uszkodzony-"), qPrintable(Told()[0]));
+    Run(TestFrame());
+    QCOMPARE(Told().size(), 1);
+    QCOMPARE(Recorded().size(), std::size_t(1));
 }
 
 void TestJournalWindow::showAgainRestoresThePresentation()
