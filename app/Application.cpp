@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "GroupBoxStyle.h"
+#include "ProgramIcon.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,6 +29,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // No display name: the desktop would append it to the window caption.
     setApplicationName("Velmora");
+    setWindowIcon(ProgramIcon());
+    // The name of the menu entry: Wayland docks group the window under it and show its icon.
+    setDesktopFileName("velmora");
     setStyle(new TGroupBoxStyle);
     setFont(WindowFont());
     // Qt's own texts (dialog buttons, context menus of text fields) in the console's

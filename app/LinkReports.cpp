@@ -25,7 +25,8 @@ void TForm1::FrameArrived(const QByteArray& frame, const TTestResults& results)
 void TForm1::DamagedArrived(const QByteArray& bytes, quint64 received)
 {
     emit DamagedReceived(bytes);
-    Tell(this, QString("Aparat przesłał uszkodzone wyniki (odebrano %1 B, żadna ramka wyników nie jest poprawna).\n"
+    Tell(this, QString("Aparat przesłał uszkodzone wyniki (odebranych bajtów: %1; żadna ramka wyników nie jest "
+                       "poprawna).\n"
                        "Badanie trzeba powtórzyć. Przycisk NOWY zeruje aparat.")
                    .arg(received));
 }

@@ -1,6 +1,8 @@
 // velmora-screenshot [--run] <folder> [window arguments...]
 //
-// Renders the window with each of its three pages into <folder>/velmora-<page>.png.
+// Renders the window with each of its three pages into <folder>/velmora-<page>.png,
+// the results journal's history into velmora-history.png and the printed report of the
+// shown result into velmora-report.pdf.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
@@ -8,11 +10,15 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QPrinter>
 #include <QTextStream>
 #include <QTimer>
 
 #include "Application.h"
+#include "HistoryDialog.h"
+#include "RunReport.h"
 #include "UnitForm.h"
+#include "WindowJournal.h"
 
 namespace {
 
@@ -88,6 +94,26 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "cannot write " << file << "\n";
             return 1;
         }
+        QTextStream(stdout) << file << "\n";
+    }
+
+    // The journal's history window, and the printed report of the shown result as PDF.
+    window.FJournal->ActionHistoria->trigger();
+    application.processEvents();
+    if (THistoryDialog* history = window.FJournal->History()) {
+        const QString file = folder.filePath("velmora-history.png");
+        if (!history->grab().save(file)) {
+            QTextStream(stderr) << "cannot write " << file << "\n";
+            return 1;
+        }
+        QTextStream(stdout) << file << "\n";
+    }
+    if (const auto& shown = window.FJournal->ShownRun()) {
+        const QString file = folder.filePath("velmora-report.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        PrintRunReport(printer, *shown);
         QTextStream(stdout) << file << "\n";
     }
     return 0;

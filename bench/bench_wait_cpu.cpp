@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double GoalPercent = 0.5;
+constexpr double GoalPercent = 0.3;
 
 double CpuSeconds(int who)
 {

@@ -179,6 +179,8 @@ void TWindowJournal::RecordUnrecorded()
                 FShownRun->Run = next.Run;
             FUnrecorded.erase(FUnrecorded.begin());
         }
+        if (FHistory && FHistory->isVisible())
+            FHistory->Reload();
     } catch (const TJournalError& error) {
         Tell(QString("Nie udało się zapisać wyniku w dzienniku wyników %1: %2.\n\nWynik pozostaje w oknie: "
                      "zapisz go poleceniem „Zapisz wyniki jako…” z menu „Wyniki”. Niezapisanych wyników: %3; "
@@ -188,8 +190,6 @@ void TWindowJournal::RecordUnrecorded()
     }
     if (const QString notice = FJournal.TakeNotice(); !notice.isEmpty())
         Tell(notice);
-    if (FHistory && FHistory->isVisible())
-        TApplication::Guarded([this] { FHistory->Reload(); });
 }
 
 void TWindowJournal::UpdateActions()
@@ -236,8 +236,10 @@ void TWindowJournal::ShowRecorded(qint64 number)
         Tell(QString("Badanie nr %1 to odbiór uszkodzony: nie ma wyników do pokazania").arg(number));
     else if (FWindow->Timer1->isActive())
         Tell("Trwa badanie: wynik z historii można pokazać po jego zakończeniu");
-    else
-        ShowAgain(runs.front());
+    else if (ShowAgain(runs.front())) {
+        FWindow->raise();
+        FWindow->activateWindow();
+    }
 }
 
 void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers)
@@ -280,7 +282,7 @@ void TWindowJournal::SaveResults(const QString& path, std::span<const TJournalRu
     WriteWhole(path, ResultsCsv(runs, layout));
 }
 
-void TWindowJournal::SaveChart(const QString& path, int scale) const
+void TWindowJournal::SaveChart(const QString& path, int scale)
 {
     TStringGrid* grid = FWindow->StringGridWYN;
     std::vector<std::string> times;

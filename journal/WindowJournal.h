@@ -49,7 +49,8 @@ public:
     // The menu's work without its dialogs. Throw std::runtime_error with a message for
     // the operator.
     void SaveResults(const QString& path, std::span<const TJournalRun> runs, TCsvLayout layout) const;
-    void SaveChart(const QString& path, int scale) const;
+    // Draws the chart on WYKRES's own bitmap first, from the table and the labels.
+    void SaveChart(const QString& path, int scale);
     // The table of the window as tab-separated text, header included.
     QString TableText() const;
     // The shown result with every unrecorded one, in the order they came.

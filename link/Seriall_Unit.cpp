@@ -92,11 +92,11 @@ TSeriall::~TSeriall()
     }
 }
 
-QAction* TSeriall::AddPortItem(const TPortEntry& port)
+void TSeriall::AddPortItem(const TPortEntry& port)
 {
     const QString name = QString::fromStdString(port.Name);
     if (!IsComName(name))
-        return nullptr;
+        return;
     auto* item = new QAction(name, Form1);
     item->setCheckable(true);
     item->setToolTip(DeviceTip(port));
@@ -104,7 +104,6 @@ QAction* TSeriall::AddPortItem(const TPortEntry& port)
     Form1->Item1->addAction(item);
     QObject::connect(item, &QAction::triggered, Form1,
                      [item] { TApplication::Guarded([item] { Form1->PortItemClick(item); }); });
-    return item;
 }
 
 void TSeriall::LoadPorts()
@@ -131,6 +130,7 @@ void TSeriall::LoadPorts()
     // Without a saved port the first one is taken, so that the open port, the checked
     // item and the name that opcje.opt receives always agree. A failed reopen keeps the
     // name: an adapter missing at one start does not lose the operator's choice.
+    RemoveStaleTemporaries(SettingsFilePath());
     const std::optional<QString> saved = ReadSavedPortName(SettingsFilePath());
     if (!saved && items.isEmpty())
         return;

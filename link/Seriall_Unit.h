@@ -73,7 +73,7 @@ private:
     std::unique_lock<std::mutex> LockHandle();
     void WakeReader();
     void ClosePort();
-    QAction* AddPortItem(const TPortEntry& port);
+    void AddPortItem(const TPortEntry& port);
     void EnablePortItem(QAction* item);
 
     // Readable while someone wants the reader to look up from its wait.

@@ -1,9 +1,11 @@
 #include "SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -33,8 +35,10 @@ bool IsPortName(const QByteArray& line)
 
 QString SettingsFilePath()
 {
+    // An installed console (/usr/bin) keeps its file in the user's folder even when run
+    // by root, who could write beside it: system folders are the package's, not the user's.
     const QString beside = QCoreApplication::applicationDirPath();
-    if (QFileInfo(beside).isWritable())
+    if (QFileInfo(beside).isWritable() && !beside.startsWith("/usr/"))
         return QDir(beside).filePath(FileName);
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FileName);
 }
@@ -95,5 +99,18 @@ void WriteSavedPortName(const QString& path, const QString& name)
     if (error) {
         unlink(temporary.constData());
         fail(error);
+    }
+}
+
+void RemoveStaleTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    static const QRegularExpression pattern(
+        "^" + QRegularExpression::escape(target.fileName()) + "\\.[A-Za-z0-9]{6}$");
+    const QDateTime staleBefore = QDateTime::currentDateTime().addSecs(-60);
+    const QDir folder = target.dir();
+    for (const QFileInfo& file : folder.entryInfoList({target.fileName() + ".*"}, QDir::Files | QDir::Hidden)) {
+        if (pattern.match(file.fileName()).hasMatch() && file.lastModified() < staleBefore)
+            QFile::remove(file.filePath());
     }
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "Version.h"
+
 namespace {
 
 // Slower than a hundredth of real time is no use, and would overflow the pacing.
@@ -72,6 +74,8 @@ TCommandLine ParseArguments(std::span<const std::string_view> arguments)
 
         if (name == "--help" || name == "-h") {
             commandLine.ShowHelp = true;
+        } else if (name == "--version") {
+            commandLine.ShowVersion = true;
         } else if (name == "--seed") {
             commandLine.Options.Seed = ParseSeed(takeValue());
         } else if (name == "--speed-up") {
@@ -108,6 +112,7 @@ Options:
   --attentive       the subject answers every stimulus in time: no missed
                     stimuli, so the console can chart every run
   --help            show this text
+  --version         show the version
 
 Faults, applied to every run (they can be combined):
   --stray-byte      one random byte in front of the frame
@@ -136,4 +141,9 @@ The apparatus:
   uses PR 1, 30/min, right hand, fixed layout, 49 stimuli. A reset cancels a
   run or a transmission; a START during either starts a new run.
 )";
+}
+
+std::string VersionText()
+{
+    return "velmora-sim (Velmora) " + std::string(VelmoraVersion) + "\n" + std::string(VelmoraCopyright) + "\n";
 }

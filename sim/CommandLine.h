@@ -12,6 +12,7 @@
 struct TCommandLine {
     TSimOptions Options;
     bool ShowHelp = false;
+    bool ShowVersion = false;
 };
 
 class TArgumentError : public std::runtime_error {
@@ -23,3 +24,4 @@ public:
 TCommandLine ParseArguments(std::span<const std::string_view> arguments);
 
 std::string HelpText(std::string_view program);
+std::string VersionText();

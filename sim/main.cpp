@@ -44,6 +44,10 @@ int main(int argc, char* argv[])
         std::cout << HelpText(program);
         return 0;
     }
+    if (commandLine.ShowVersion) {
+        std::cout << VersionText();
+        return 0;
+    }
 
     try {
         StopOnSignals();

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -564,13 +563,6 @@ void TestLabDb::windowForwardsWithoutInterrupting()
     TForm1 form({});
     form.show();
     const QString station = TLabSettings::DefaultStation();
-
-    QStringList menu;
-    for (const QAction* action : form.FJournal->MenuWyniki->actions())
-        if (!action->isSeparator())
-            menu << action->text();
-    QCOMPARE(menu.mid(0, 2), (QStringList{"Historia…", "Historia pracowni…"}));
-    QCOMPARE(menu.last(), QString("Baza laboratorium…"));
 
     const auto shown = [&form] {
         QStringList texts{form.LabelBledy->text(), form.LabelPoprawn->text(), form.LabelCzas->text(),

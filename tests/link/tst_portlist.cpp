@@ -48,6 +48,8 @@ private slots:
     void parse_data();
     void parse();
     void findPort();
+    void mergeNewPorts_data();
+    void mergeNewPorts();
 
     void scanFindsRealLinesInOrder();
     void scanOfMissingTreeIsEmpty();
@@ -71,6 +73,43 @@ void TestPortList::cleanup()
     qunsetenv("VELMORA_PORTS");
     fs::remove_all(FRoots.Sys.parent_path().parent_path());
     fs::remove_all(FRoots.Dev);
+}
+
+void TestPortList::mergeNewPorts_data()
+{
+    QTest::addColumn<QString>("known");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("nothing new") << "COM1=/dev/a;COM2=/dev/b" << "COM1=/dev/a" << QStringList{}
+                                 << QStringList{"COM1|/dev/a", "COM2|/dev/b"};
+    QTest::newRow("a new device keeps a free name") << "COM1=/dev/a" << "COM1=/dev/a;COM2=/dev/b"
+                                                    << QStringList{"COM2|/dev/b"}
+                                                    << QStringList{"COM1|/dev/a", "COM2|/dev/b"};
+    // A scan numbers the devices afresh: an adapter plugged in before a known one takes
+    // its number, but a port never changes its name while the console runs.
+    QTest::newRow("renumbered by the scan") << "COM1=/dev/ttyS0;COM2=/dev/ttyUSB1"
+                                            << "COM1=/dev/ttyS0;COM2=/dev/ttyUSB0;COM3=/dev/ttyUSB1"
+                                            << QStringList{"COM3|/dev/ttyUSB0"}
+                                            << QStringList{"COM1|/dev/ttyS0", "COM2|/dev/ttyUSB1", "COM3|/dev/ttyUSB0"};
+    QTest::newRow("two new, both names taken") << "COM1=/dev/a;COM2=/dev/b" << "COM2=/dev/c;COM1=/dev/d"
+                                               << QStringList{"COM3|/dev/c", "COM4|/dev/d"}
+                                               << QStringList{"COM1|/dev/a", "COM2|/dev/b", "COM3|/dev/c", "COM4|/dev/d"};
+    QTest::newRow("a free high name, then a taken one") << "COM1=/dev/a" << "COM7=/dev/b;COM1=/dev/c"
+                                                        << QStringList{"COM7|/dev/b", "COM8|/dev/c"}
+                                                        << QStringList{"COM1|/dev/a", "COM7|/dev/b", "COM8|/dev/c"};
+}
+
+void TestPortList::mergeNewPorts()
+{
+    QFETCH(QString, known);
+    QFETCH(QString, fresh);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, after);
+    TPortList ports = ParsePortList(known.toStdString());
+    QCOMPARE(Flat(MergeNewPorts(ports, ParsePortList(fresh.toStdString()))), added);
+    QCOMPARE(Flat(ports), after);
 }
 
 void TestPortList::parse_data()

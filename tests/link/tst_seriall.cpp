@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -12,6 +11,9 @@
 #include "SettingsFile.h"
 #include "SignalCloser.h"
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include "TestPorts.h"
 #include "UnitForm.h"
 
@@ -348,11 +350,19 @@ void TestSeriall::portHeldOpenByAnotherProgram()
     SetPorts({"COM1", "COM2"});
     WriteSettings("COM1\r\n");
     Create();
-    QProcess holder;
-    holder.setStandardInputFile(QString::fromStdString((*FPorts)["COM2"].SlavePath()));
-    holder.start("sleep", {"30"});
-    QVERIFY(holder.waitForStarted());
-    const QString who = QString("sleep (PID %1)").arg(holder.processId());
+    // Spawned rather than forked: a fork of this many-threaded process is what
+    // ThreadSanitizer refuses.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, (*FPorts)["COM2"].SlavePath().c_str(), O_RDONLY | O_NOCTTY, 0);
+    char sleep[] = "sleep";
+    char seconds[] = "30";
+    char* arguments[] = {sleep, seconds, nullptr};
+    pid_t holder = 0;
+    QCOMPARE(posix_spawnp(&holder, "sleep", &files, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    const QString who = QString("sleep (PID %1)").arg(holder);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/fd/0").arg(holder)).startsWith("/dev/pts"), 2000);
 
     QString details;
     WhenModalAppears([&](QWidget* dialog) {
@@ -364,8 +374,8 @@ void TestSeriall::portHeldOpenByAnotherProgram()
     QVERIFY(!FForm->Item1->actions().at(1)->isEnabled());
     QVERIFY(FForm->Item1->actions().at(1)->toolTip().contains(who));
     QVERIFY(!CommandsEnabled());
-    holder.kill();
-    holder.waitForFinished();
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
 }
 
 void TestSeriall::everyByteArrivesUnchanged()

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
     void writesOneLineWithCrLf();
     void directoryInPlace();
     void fullDiskKeepsTheGoodFile();
+    void staleTemporariesAreRemoved();
 };
 
 static QByteArray Read(const QString& path)
@@ -76,6 +78,30 @@ void TestSettingsFile::fullDiskKeepsTheGoodFile()
     QVERIFY(refused);
     QCOMPARE(content, QByteArray("COM1\r\n"));
     QCOMPARE(left, (QStringList{"filler", "opcje.opt"}));  // no temporary file left behind
+}
+
+// A console killed while writing leaves its temporary; the next start removes it, and
+// nothing else: not a write in progress, not another file.
+void TestSettingsFile::staleTemporariesAreRemoved()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("opcje.opt");
+    const auto make = [&](const QString& name, qint64 ageSeconds) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("COM");
+        file.flush();
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    make("opcje.opt", 3600);
+    make("opcje.opt.a1B2c3", 3600);
+    make("opcje.opt.Zz9yX8", 3600);
+    make("opcje.opt.d4E5f6", 0);          // another console writing now
+    make("opcje.opt.kopia", 3600);       // not the pattern
+    make("opcje.opt.abc", 3600);
+    RemoveStaleTemporaries(path);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"opcje.opt", "opcje.opt.abc", "opcje.opt.d4E5f6", "opcje.opt.kopia"}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

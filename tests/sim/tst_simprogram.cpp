@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Protocol.h"
 #include "PtyRig.h"
+#include "Version.h"
 
 Q_DECLARE_METATYPE(TFaults)
 
@@ -120,6 +121,8 @@ void TestSimProgram::programExitCodes_data()
     QTest::addColumn<QString>("errors");
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--garbage-flood" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << "velmora-sim (Velmora) " + QString::fromUtf8(VelmoraVersion) + "\n" << "";
     QTest::newRow("unknown argument") << QStringList{"--turbo"} << 2 << "" << "unknown argument '--turbo'";
     QTest::newRow("bad seed") << QStringList{"--seed", "x"} << 2 << "" << "--help";
 }

@@ -64,6 +64,16 @@ int CountEntries(const char* folder)
     return int(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
+// The descriptors the console holds, less libcanberra's sound cache: the library opens it
+// once for the whole process at the first alert and keeps it, as a cache should.
+int CountDescriptors()
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        count += fd.symLinkTarget().contains("event-sound-cache") ? 0 : 1;
+    return count;
+}
+
 long ResidentKilobytes()
 {
     QFile status("/proc/self/statm");
@@ -145,7 +155,7 @@ void TestSoak::soak()
                          ? qEnvironmentVariableIntValue("VELMORA_SOAK_RUNS")
                          : 60;
     TApplication::SetErrorReporter([](const QString& message) { QFAIL(qPrintable(message)); });
-    const int fdsBefore = CountEntries("/proc/self/fd");
+    const int fdsBefore = CountDescriptors();
     const int threadsBefore = CountEntries("/proc/self/task");
 
     QStringList entries;
@@ -243,7 +253,7 @@ void TestSoak::soak()
     FForm.reset();
     FSims.clear();
     QCOMPARE(CountEntries("/proc/self/task"), threadsBefore);
-    QCOMPARE(CountEntries("/proc/self/fd"), fdsBefore);
+    QCOMPARE(CountDescriptors(), fdsBefore);
 }
 
 VELMORA_APP_TEST_MAIN(TestSoak)

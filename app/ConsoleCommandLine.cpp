@@ -1,0 +1,49 @@
+#include "ConsoleCommandLine.h"
+
+#include <string_view>
+
+#include "Version.h"
+
+namespace {
+
+std::string HelpText(std::string_view program)
+{
+    return "Usage: " + std::string(program) + R"( [test]
+       )" + std::string(program) + R"( --help | --version
+
+The console of the reaction-time test apparatus on a serial line. The window is
+in Polish.
+
+  test        demonstration mode: the detailed results page at once, with
+              buttons that fill the table with random times
+  --help      show this text and exit
+  --version   show the version and exit
+
+Environment:
+  VELMORA_PORTS  the port list instead of the machine's serial ports, as
+                 NAME=DEVICE entries separated by ';', for example
+                 COM1=/dev/ttyUSB0;COM2=/dev/ttyUSB1
+
+The operator needs access to the serial device, usually as a member of the
+group dialout. See velmora(1).
+)";
+}
+
+std::string VersionText()
+{
+    return "velmora " + std::string(VelmoraVersion) + "\n" + std::string(VelmoraCopyright) + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> AnswerWithoutWindow(int argc, const char* const* argv)
+{
+    if (argc < 2)
+        return std::nullopt;
+    const std::string_view first = argv[1];
+    if (first == "--help")
+        return HelpText(argv[0]);
+    if (first == "--version")
+        return VersionText();
+    return std::nullopt;
+}

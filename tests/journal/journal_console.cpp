@@ -1,0 +1,28 @@
+// journal_console: a console that makes one run by itself against the first port
+// (subject code "kill"), printing "started" once START is sent and "presented" when
+// its result is presented, for a test that kills it then.
+
+#include <QLineEdit>
+#include <QTextStream>
+#include <QTimer>
+
+#include "Application.h"
+#include "SubjectField.h"
+#include "UnitForm.h"
+#include "WindowJournal.h"
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    TApplication::SetErrorReporter([](const QString& message) { QTextStream(stderr) << message << ".\n"; });
+    TForm1 window({});
+    QTextStream out(stdout);
+    QObject::connect(&window, &TForm1::ResultsReceived, [&] { out << "presented" << Qt::endl; });
+    QTimer::singleShot(0, [&] {
+        window.FJournal->Subject->Edit->setText("kill");
+        window.ButtonPrzeslij->click();
+        window.ButtonStart->click();
+        out << "started" << Qt::endl;
+    });
+    return application.exec();
+}

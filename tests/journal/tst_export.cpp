@@ -1,0 +1,230 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppTestMain.h"
+#include "ResultsCsv.h"
+#include "RunReport.h"
+#include "TestFrame.h"
+
+// What leaves the console: CSV read back field by field, and printed reports looked at
+// through poppler's own tools.
+class TestExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvRoundTrip_data();
+    void csvRoundTrip();
+    void reportIsOneA4Page_data();
+    void reportIsOneA4Page();
+};
+
+namespace {
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+TJournalRun Received(qint64 number, const std::vector<std::uint8_t>& frame, const QString& subject)
+{
+    TJournalRun run = TJournalRun::Received(Bytes(frame), DecodeFrame(frame).value());
+    run.Run = number;
+    run.Subject = subject;
+    run.Port = "COM1";
+    run.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 26, 53), Qt::OffsetFromUTC, 3600);
+    run.Settings = TTestSettings{2, 50, THand::Left, TLayout::Random, 73};
+    return run;
+}
+
+// RFC 4180 with semicolons, as a spreadsheet reads it: the byte-order mark, CR LF line
+// ends, quoted fields with doubled quotes.
+QList<QStringList> ParseCsv(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return {{"<no byte-order mark>"}};
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += '"', ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ';') {
+            row << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            return {{"<bare line end>"}};
+        } else {
+            field += c;
+        }
+    }
+    if (!row.isEmpty() || !field.isEmpty())
+        return {{"<last line without CR LF>"}};
+    return rows;
+}
+
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return "<" + tool + " missing: scripts/install-deps installs poppler-utils>";
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+void TestExport::csvRoundTrip_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("read");  // what a spreadsheet shows
+    QTest::newRow("Polish letters") << "Źdźbło Łucja-Żółć" << "Źdźbło Łucja-Żółć";
+    QTest::newRow("every Polish letter") << "ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ" << "ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ";
+    QTest::newRow("separator and quotes") << "kod; \"B\"" << "kod; \"B\"";
+    QTest::newRow("spaces kept") << " K 1 " << " K 1 ";
+    QTest::newRow("empty") << "" << "";
+    // A spreadsheet would take these for formulas.
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"x\")";
+    QTest::newRow("minus") << "-7" << "'-7";
+}
+
+void TestExport::csvRoundTrip()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, read);
+
+    const std::vector<TJournalRun> runs{
+        Received(7, TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}}), subject),
+        [&] {
+            TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
+            damaged.Run = 8;
+            damaged.Subject = subject;
+            damaged.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 30), Qt::OffsetFromUTC, 3600);
+            return damaged;
+        }(),
+        [&] {
+            TJournalRun unrecorded = Received(0, TestFrame(98, std::vector<TestFrameRecord>(98, {0, 5})), subject);
+            unrecorded.Settings.reset();
+            return unrecorded;
+        }(),
+    };
+
+    const QList<QStringList> wide = ParseCsv(ResultsCsv(runs, TCsvLayout::PerRun));
+    QCOMPARE(wide.size(), 4);
+    const QStringList header = wide[0];
+    QCOMPARE(header.mid(0, 20),
+             (QStringList{"run", "recorded_at", "subject", "port", "programme", "tempo", "hand", "layout", "stimuli",
+                          "status", "total_time", "errors", "correct", "longest_s", "shortest_s", "mean_s",
+                          "answered", "missed", "median_s", "std_dev_s"}));
+    QCOMPARE(header.size(), 20 + 98);
+    QCOMPARE(header.last(), QString("t98"));
+    for (const QStringList& row : wide)
+        QCOMPARE(row.size(), header.size());
+    const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
+
+    QCOMPARE(wide[1].mid(0, 20),
+             (QStringList{"7", "2025-03-04T09:26:53+01:00", read, "COM1", "2", "50", "left", "random", "73", "ok",
+                          "255", "107", "42", "1,02", "0,45", "0,82", "4", "1", "0,550", "1,0033"}));
+    QCOMPARE(wide[1].mid(20, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
+    QCOMPARE(wide[2].mid(0, 10), (QStringList{"8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
+                                              "damaged"}));
+    QCOMPARE(wide[2].mid(10), QStringList(10 + 98, QString()));
+    QCOMPARE(field(3, "run"), QString());
+    QCOMPARE(field(3, "programme"), QString());
+    QCOMPARE(field(3, "std_dev_s"), QString("0,0000"));
+    QCOMPARE(field(3, "t98"), QString("0,05"));
+
+    const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
+    QCOMPARE(tall.size(), 1 + 5 + 98);  // the damaged reception has no stimuli
+    QCOMPARE(tall[0], (QStringList{"run", "recorded_at", "subject", "port", "programme", "tempo", "hand", "layout",
+                                   "stimuli", "status", "number", "time_s"}));
+    QCOMPARE(tall[2], (QStringList{"7", "2025-03-04T09:26:53+01:00", read, "COM1", "2", "50", "left", "random", "73",
+                                   "ok", "2", ""}));
+    QCOMPARE(tall[5].mid(10), (QStringList{"5", "2,50"}));
+    QCOMPARE(tall[103][2], read);
+    QCOMPARE(tall[103].mid(10), (QStringList{"98", "0,05"}));
+}
+
+void TestExport::reportIsOneA4Page_data()
+{
+    QTest::addColumn<QByteArray>("frame");  // empty: a damaged reception
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("bars");
+    std::vector<TestFrameRecord> many;
+    for (int i = 0; i < 98; ++i)
+        many.push_back({std::uint8_t(i % 3), std::uint8_t((i * 37) % 100)});
+    QTest::newRow("98 stimuli") << Bytes(TestFrame(98, many)) << true << true;
+    QTest::newRow("missed stimuli, not recorded")
+        << Bytes(TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}})) << false << true;
+    QTest::newRow("no stimuli") << Bytes(TestFrame(0, {})) << true << false;
+    QTest::newRow("damaged reception") << QByteArray() << true << false;
+}
+
+void TestExport::reportIsOneA4Page()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, recorded);
+    QFETCH(bool, bars);
+
+    TJournalRun run;
+    if (frame.isEmpty()) {
+        run = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
+        run.RecordedAt = QDateTime::currentDateTime();
+    } else {
+        run = Received(recorded ? 12 : 0, {frame.begin(), frame.end()}, "Łucja Żółć");
+    }
+    run.Subject = "Łucja Żółć";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("raport.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    PrintRunReport(printer, run);
+
+    const QString info = Poppler("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains("(A4)"), qPrintable(info));
+    const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY2(text.contains("Łucja Żółć"), qPrintable(text));
+
+    Poppler("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, dir.filePath("strona")});
+    const QImage page(dir.filePath("strona.png"));
+    QVERIFY(!page.isNull());
+    // Text in the header's part of the page, and the chart's red bars where it has any.
+    int dark = 0, red = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            dark += y < page.height() / 4 && qGray(pixel) < 160;
+            red += qRed(pixel) > 200 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+        }
+    }
+    QVERIFY2(dark > page.width() * page.height() / 4 / 100, qPrintable(QString::number(dark)));
+    QCOMPARE(red > 100, bars);
+}
+
+VELMORA_APP_TEST_MAIN(TestExport)
+#include "tst_export.moc"

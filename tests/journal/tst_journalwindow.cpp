@@ -1,0 +1,487 @@
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "AppTestMain.h"
+#include "HistoryDialog.h"
+#include "Journal.h"
+#include "ModalCatcher.h"
+#include "ReadCom.h"
+#include "SubjectField.h"
+#include "TestFrame.h"
+#include "TestPorts.h"
+#include "UnitForm.h"
+#include "WindowJournal.h"
+
+// The journal through the window, with the test playing the apparatus on a
+// pseudo-terminal: what a run leaves in the journal, what the operator is told when
+// it cannot be kept, and what the history brings back.
+class TestJournalWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fieldAndMenuBesideTheLayout();
+    void subjectCodeKeptForTheNextStart();
+    void runRecordedAsSent_data();
+    void runRecordedAsSent();
+    void damagedReceptionRecorded();
+    void journalThatCannotBeWrittenKeepsTheResult();
+    void damagedJournalSetAsideAndTold();
+    void showAgainRestoresThePresentation();
+    void showAgainWaitsForTheRunToEnd();
+    void historyFiltersBySubject();
+    void chartFileHasTheWindowsPixels_data();
+    void chartFileHasTheWindowsPixels();
+    void tableCopiedTabSeparated();
+    void killedConsoleKeepsTheResult();
+
+private:
+    void MakeForm();
+    // PRZEŚLIJ PARAMETRY (unless settings is empty), START, the frame, the presentation.
+    void Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings = {1, 30, 0, 0, 49});
+    std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
+    QStringList Presentation() const;
+    QImage Chart();
+    QStringList Told() const;
+    std::vector<TJournalRun> Recorded() const;
+
+    std::unique_ptr<TestPorts> FPorts;
+    std::unique_ptr<TForm1> FForm;
+    std::unique_ptr<QSignalSpy> FShown;
+};
+
+namespace {
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+void RemoveJournal()
+{
+    const QFileInfo journal(TJournal::DefaultPath());
+    for (const QString& name : QDir(journal.absolutePath()).entryList({journal.fileName() + "*"}, QDir::Files))
+        QFile::remove(QDir(journal.absolutePath()).filePath(name));
+}
+
+}  // namespace
+
+void TestJournalWindow::init()
+{
+    RemoveJournal();
+    QFile::remove(TSubjectField::PreferencesPath());
+    FPorts = std::make_unique<TestPorts>();
+    FPorts->Set({"COM1"});
+    TestPorts::WriteSettings("COM1\r\n");
+    MakeForm();
+}
+
+void TestJournalWindow::cleanup()
+{
+    FShown.reset();
+    FForm.reset();
+    FPorts.reset();
+}
+
+void TestJournalWindow::MakeForm()
+{
+    FShown.reset();
+    FForm.reset();
+    FForm = std::make_unique<TForm1>(QStringList{});
+    FShown = std::make_unique<QSignalSpy>(FForm.get(), &TForm1::ResultsReceived);
+    QCoreApplication::processEvents();  // the journal opens once the window is up
+}
+
+void TestJournalWindow::Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings)
+{
+    if (FForm->Timer1->isActive() || !FForm->ButtonStart->isEnabled()) {
+        FForm->NOWY->click();
+        QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
+    }
+    if (!settings.isEmpty()) {
+        (settings[0] == 3 ? FForm->RB_PR3 : settings[0] == 2 ? FForm->RB_PR2 : FForm->RB_PR1)->setChecked(true);
+        (settings[1] == 90 ? FForm->RB_TEMP90 : settings[1] == 70 ? FForm->RB_TEMP70
+         : settings[1] == 50 ? FForm->RB_TEMP50 : FForm->RB_TEMP30)->setChecked(true);
+        (settings[2] ? FForm->RBLewa : FForm->RBPrawa)->setChecked(true);
+        (settings[3] ? FForm->RBLosLos : FForm->RBLosStaly)->setChecked(true);
+        (settings[4] == 98 ? FForm->RB_BODZ98 : settings[4] == 73 ? FForm->RB_BODZ73 : FForm->RB_BODZ49)
+            ->setChecked(true);
+        FForm->ButtonPrzeslij->click();
+        QCOMPARE(Wire(3).size(), std::size_t(3));
+    }
+    const qsizetype shown = FShown->size();
+    FForm->ButtonStart->click();
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
+    QVERIFY((*FPorts)["COM1"].Write(frame));
+    QTRY_VERIFY_WITH_TIMEOUT(FShown->size() == shown + 1 && FForm->BtnWYN->isEnabled(), 5000);
+}
+
+// Everything a presentation writes or shows, as text.
+QStringList TestJournalWindow::Presentation() const
+{
+    QStringList state;
+    for (int row = 0; row < FForm->StringGridWYN->RowCount(); ++row)
+        state << FForm->StringGridWYN->Cell(0, row) + "|" + FForm->StringGridWYN->Cell(1, row);
+    for (QLabel* label : {FForm->LabelMaxCzas, FForm->LabelMinCzas, FForm->LabelSredCzas, FForm->LabelBledy2,
+                          FForm->LabelPoprawn2, FForm->LabelCzas2, FForm->LabelBledy, FForm->LabelPoprawn,
+                          FForm->LabelCzas})
+        state << label->objectName() + "=" + label->text();
+    for (QLabel* label : {FForm->LabelCzasL, FForm->LabelBledyL, FForm->LabelPoprawnL, FForm->LabelCzas,
+                          FForm->LabelBledy, FForm->LabelPoprawn})
+        state << label->objectName() + (label->isHidden() ? " hidden" : " shown");
+    state << QString("BtnWYN %1").arg(FForm->BtnWYN->isEnabled());
+    return state;
+}
+
+// WYKRES as the operator opens it.
+QImage TestJournalWindow::Chart()
+{
+    FForm->BtnWYN->click();
+    FForm->BtnWYK->click();
+    const QImage chart = FForm->ImageWykres->Picture().copy();
+    FForm->BtnSTER->click();
+    return chart;
+}
+
+QStringList TestJournalWindow::Told() const
+{
+    QStringList texts;
+    for (QMessageBox* box : FForm->findChildren<QMessageBox*>("JournalMessage"))
+        texts << box->text();
+    return texts;
+}
+
+std::vector<TJournalRun> TestJournalWindow::Recorded() const
+{
+    TJournal reader(TJournal::DefaultPath());
+    std::vector<qint64> numbers;
+    for (const THistoryRow& row : reader.History())
+        numbers.insert(numbers.begin(), row.Run);
+    return reader.Load(numbers);
+}
+
+void TestJournalWindow::fieldAndMenuBesideTheLayout()
+{
+    TSubjectField* subject = FForm->FJournal->Subject;
+    QCOMPARE(subject->Label->text(), QString("Badany:"));
+    for (QWidget* widget : {static_cast<QWidget*>(subject->Label), static_cast<QWidget*>(subject->Edit)}) {
+        QCOMPARE(widget->parentWidget(), FForm->PanelSTER);
+        QVERIFY(widget->geometry().top() >= 232);
+        QVERIFY(QRect(QPoint(0, 0), FForm->PanelSTER->size()).contains(widget->geometry()));
+        QCOMPARE(widget->font().family(), TApplication::WindowFont().family());
+        QCOMPARE(widget->font().pixelSize(), TApplication::WindowFont().pixelSize());
+        for (QWidget* other : FForm->PanelSTER->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != subject->Label && other != subject->Edit)
+                QVERIFY2(!other->geometry().intersects(widget->geometry()), qPrintable(other->objectName()));
+    }
+    QCOMPARE(subject->Edit->maxLength(), 32);
+
+    QMenu* menu = FForm->FJournal->MenuWyniki;
+    QCOMPARE(FForm->MenuGlowne->actions().at(1)->menu(), menu);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
+    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "-",
+                                 "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
+                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "-",
+                                 "Baza laboratorium… "}));
+    // Nothing shown yet: nothing to save or print.
+    QVERIFY(!FForm->FJournal->ActionZapiszWyniki->isEnabled());
+    QVERIFY(!FForm->FJournal->ActionDrukuj->isEnabled());
+}
+
+void TestJournalWindow::subjectCodeKeptForTheNextStart()
+{
+    QLineEdit* edit = FForm->FJournal->Subject->Edit;
+    edit->setText("  Żaneta Łęcka-07 ");
+    QCOMPARE(FForm->FJournal->Subject->Code(), QString("Żaneta Łęcka-07"));
+    edit->insert("\t\n");  // control characters never get in
+    QCOMPARE(edit->text(), QString("  Żaneta Łęcka-07 "));
+
+    FForm->ButtonStart->click();
+    QVERIFY(!edit->isEnabled());
+    FForm->NOWY->click();
+    QVERIFY(edit->isEnabled());
+
+    MakeForm();
+    QCOMPARE(FForm->FJournal->Subject->Code(), QString("Żaneta Łęcka-07"));
+    QCOMPARE(TestPorts::ReadSettings(), QByteArray("COM1\r\n"));
+}
+
+void TestJournalWindow::runRecordedAsSent_data()
+{
+    QTest::addColumn<QList<int>>("settings");  // programme, tempo, left hand, random layout, count; empty: none sent
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("frame");
+
+    QTest::newRow("PR 1") << QList<int>{1, 50, 0, 1, 73} << " Łucja Żółć " << Bytes(TestFrame());
+    QTest::newRow("PR 2, a missed stimulus") << QList<int>{2, 30, 1, 0, 98} << "K-2"
+                                             << Bytes(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 150}, {0, 0}}));
+    QTest::newRow("PR 3, no subject code") << QList<int>{3, 90, 1, 1, 49} << "" << Bytes(TestFrame(0, {}));
+    QTest::newRow("START without PRZEŚLIJ PARAMETRY") << QList<int>{} << "X" << Bytes(TestFrame());
+}
+
+void TestJournalWindow::runRecordedAsSent()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, frame);
+
+    FForm->FJournal->Subject->Edit->setText(typed);
+    // The run is on disk before the presentation begins.
+    std::size_t recordedWhenShown = 0;
+    connect(FForm.get(), &TForm1::ResultsReceived, this, [&] { recordedWhenShown = Recorded().size(); });
+
+    Run({frame.begin(), frame.end()}, settings);
+
+    QCOMPARE(recordedWhenShown, std::size_t(1));
+    const std::vector<TJournalRun> runs = Recorded();
+    QCOMPARE(runs.size(), std::size_t(1));
+    const TJournalRun& run = runs[0];
+    QCOMPARE(run.Frame, frame);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
+    QCOMPARE(DecodeFrame(std::span(bytes, std::size_t(run.Frame.size()))),
+             qvariant_cast<TTestResults>(FShown->at(0).at(0)));
+    QCOMPARE(run.Results, qvariant_cast<TTestResults>(FShown->at(0).at(0)));
+    if (settings.isEmpty())
+        QCOMPARE(run.Settings, std::nullopt);
+    else
+        QCOMPARE(run.Settings, (TTestSettings{settings[0], settings[1], settings[2] ? THand::Left : THand::Right,
+                                              settings[3] ? TLayout::Random : TLayout::Fixed, settings[4]}));
+    QCOMPARE(run.Subject, typed.trimmed());
+    QCOMPARE(run.Port, QString("COM1"));
+    QVERIFY(qAbs(run.RecordedAt.secsTo(QDateTime::currentDateTime())) < 10);
+    QCOMPARE(FForm->FJournal->ShownRun()->Run, run.Run);
+    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(0));
+    QCOMPARE(Told(), QStringList{});
+}
+
+void TestJournalWindow::damagedReceptionRecorded()
+{
+    FForm->FJournal->Subject->Edit->setText("D");
+    WhenModalAppears([](QWidget* dialog) { dialog->close(); }, 6000);
+    FForm->ButtonStart->click();
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
+    auto frame = TestFrame();
+    frame[313] = 0x00;  // a broken marker
+    QVERIFY((*FPorts)["COM1"].Write(frame));
+    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), std::size_t(1), 6000);
+
+    const TJournalRun run = Recorded()[0];
+    QVERIFY(run.IsDamaged());
+    QCOMPARE(run.Frame, Bytes(frame));
+    QCOMPARE(run.Subject, QString("D"));
+    QCOMPARE(FShown->size(), 0);
+    QVERIFY(!FForm->FJournal->ShownRun());
+}
+
+void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", saved); });
+    QFile blocker(dir.filePath("data"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    MakeForm();
+    const QString path = QDir::toNativeSeparators(FForm->FJournal->Journal().Path());
+    QTRY_COMPARE(Told().size(), 1);
+    QVERIFY2(Told()[0].contains(path) && Told()[0].contains("nie można utworzyć folderu"), qPrintable(Told()[0]));
+
+    FForm->FJournal->Subject->Edit->setText("Ósemka");
+    Run(TestFrame());
+    QCOMPARE(Told().size(), 2);
+    QVERIFY2(Told()[1].contains(path) && Told()[1].contains("Zapisz wyniki jako"), qPrintable(Told()[1]));
+    // The result is on screen and can be written elsewhere.
+    QCOMPARE(FForm->LabelPoprawn->text(), QString("42"));
+    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(1));
+    QVERIFY(FForm->FJournal->ActionZapiszWyniki->isEnabled());
+    const QString csv = dir.filePath("wyniki.csv");
+    FForm->FJournal->SaveResults(csv, FForm->FJournal->WindowRuns(), TCsvLayout::PerRun);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);  // header, the run, the end
+    QVERIFY(QString::fromUtf8(lines[1]).contains(";Ósemka;COM1;1;30;right;fixed;49;ok;255;107;42;1,02;0,45;0,82;"));
+
+    // Once the journal can be written, the kept result goes in before the next one.
+    QVERIFY(blocker.remove());
+    Run(TestFrame(1, {{0, 33}}));
+    QCOMPARE(Told().size(), 2);
+    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(0));
+    TJournal reader(FForm->FJournal->Journal().Path());
+    const std::vector<TJournalRun> runs = reader.Load(std::vector<qint64>{1, 2});
+    QCOMPARE(runs.size(), std::size_t(2));
+    QCOMPARE(runs[0].Frame, Bytes(TestFrame()));
+    QCOMPARE(runs[0].Subject, QString("Ósemka"));
+    QCOMPARE(runs[1].Frame, Bytes(TestFrame(1, {{0, 33}})));
+    QCOMPARE(FForm->FJournal->ShownRun()->Run, 2);
+}
+
+void TestJournalWindow::damagedJournalSetAsideAndTold()
+{
+    FForm.reset();
+    QFile file(TJournal::DefaultPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("to nie jest baza danych\n").repeated(100));
+    file.close();
+    MakeForm();
+    QTRY_COMPARE(Told().size(), 1);
+    QVERIFY2(Told()[0].contains("uszkodzony") && Told()[0].contains(".uszkodzony-"), qPrintable(Told()[0]));
+    Run(TestFrame());
+    QCOMPARE(Told().size(), 1);
+    QCOMPARE(Recorded().size(), std::size_t(1));
+}
+
+void TestJournalWindow::showAgainRestoresThePresentation()
+{
+    Run(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}}), {2, 30, 1, 1, 98});
+    const QStringList first = Presentation();
+    const QImage firstChart = Chart();
+    Run(TestFrame(2, {{0, 20}, {0, 30}}), {1, 30, 0, 0, 49});
+    QVERIFY(Presentation() != first);
+    const qsizetype shown = FShown->size();
+
+    FForm->FJournal->ActionHistoria->trigger();
+    THistoryDialog* history = FForm->FJournal->History();
+    QVERIFY(history && history->isVisible());
+    QCOMPARE(history->Table->model()->rowCount(), 2);
+    QCOMPARE(history->CurrentRun(), 2);  // newest first
+    QVERIFY(history->SelectRun(1));
+    history->ButtonPokaz->click();
+
+    QCOMPARE(Presentation(), first);
+    QCOMPARE(Chart(), firstChart);
+    // Neither the link nor the waiting state were touched, and nothing was "received".
+    QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
+    QVERIFY(!FForm->Timer1->isActive());
+    QCOMPARE(FShown->size(), shown);
+    QCOMPARE(FForm->FJournal->ShownRun()->Run, 1);
+    QVERIFY(FForm->RB_PR1->isChecked());  // the operator's choices stay
+}
+
+void TestJournalWindow::showAgainWaitsForTheRunToEnd()
+{
+    Run(TestFrame());
+    FForm->NOWY->click();
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
+    FForm->ButtonStart->click();
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
+    const QStringList waiting = Presentation();
+
+    FForm->FJournal->ShowRecorded(1);
+    QCOMPARE(Presentation(), waiting);
+    QVERIFY(FForm->Timer1->isActive());
+    QCOMPARE(Told().size(), 1);
+    QVERIFY2(Told()[0].contains("Trwa badanie"), qPrintable(Told()[0]));
+}
+
+void TestJournalWindow::historyFiltersBySubject()
+{
+    for (const char* subject : {"Anna", "anna-2", "Łucja", "ŁUCJA x", ""}) {
+        TJournalRun run = TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame()));
+        run.Subject = QString::fromUtf8(subject);
+        FForm->FJournal->Journal().Record(run);
+    }
+    FForm->FJournal->ActionHistoria->trigger();
+    THistoryDialog* history = FForm->FJournal->History();
+    QCOMPARE(history->Shown->text(), QString("badań: 5"));
+    history->Filter->setText("łucja");
+    QCOMPARE(history->Table->model()->rowCount(), 2);
+    QCOMPARE(history->Shown->text(), QString("badań: 2 z 5"));
+    history->Table->selectAll();
+    QCOMPARE(history->SelectedRuns(), (std::vector<qint64>{4, 3}));
+    history->Filter->clear();
+    QCOMPARE(history->Table->model()->rowCount(), 5);
+
+    // A run recorded while the history is open appears in it.
+    Run(TestFrame());
+    QCOMPARE(history->Table->model()->rowCount(), 6);
+}
+
+void TestJournalWindow::chartFileHasTheWindowsPixels_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1:1") << 1;
+    QTest::newRow("2:1") << 2;
+}
+
+void TestJournalWindow::chartFileHasTheWindowsPixels()
+{
+    QFETCH(int, scale);
+    QTemporaryDir dir;
+    Run(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}}));
+    // Not drawn yet for this result: saving draws it.
+    const QString file = dir.filePath("wykres.png");
+    FForm->FJournal->SaveChart(file, scale);
+    const QImage saved(file);
+    const QImage shown = Chart();
+    QCOMPARE(shown.size(), QSize(569, 363));
+    QCOMPARE(saved.size(), shown.size() * scale);
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            if (saved.pixel(x, y) != shown.pixel(x / scale, y / scale))
+                QFAIL(qPrintable(QString("pixel %1,%2 differs").arg(x).arg(y)));
+}
+
+void TestJournalWindow::tableCopiedTabSeparated()
+{
+    Run(TestFrame(3, {{0, 45}, {0xFF, 0xFF}, {1, 150}}));
+    FForm->FJournal->ActionKopiujTabele->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("NR\tCZAS [SEK,SET]\n1\t00,45\n2\t-----\n3\t01,150\n"));
+}
+
+// A console is killed the moment its result is presented: the result is in the journal.
+void TestJournalWindow::killedConsoleKeepsTheResult()
+{
+    cleanup();
+    QTemporaryDir home;
+    TestPorts ports;
+    ports.Set({"COM1"});
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    console.setProcessEnvironment(environment);
+    console.start(JOURNAL_CONSOLE, {});
+    const auto waitForLine = [&](const QByteArray& line) {
+        QDeadlineTimer deadline(10000);
+        while (!console.canReadLine() && !deadline.hasExpired())
+            console.waitForReadyRead(100);
+        return console.readLine().trimmed() == line;
+    };
+    QVERIFY(waitForLine("started"));
+    QCOMPARE(ports["COM1"].Read(4).size(), std::size_t(4));  // reset, the settings, START
+    const auto frame = TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}});
+    QVERIFY(ports["COM1"].Write(frame));
+    QVERIFY(waitForLine("presented"));
+    console.kill();
+    QVERIFY(console.waitForFinished(5000));
+
+    TJournal journal(home.filePath("data/Velmora/wyniki.sqlite"));
+    const std::vector<TJournalRun> runs = journal.Load(std::vector<qint64>{1});
+    QCOMPARE(runs.size(), std::size_t(1));
+    QCOMPARE(runs[0].Frame, Bytes(frame));
+    QCOMPARE(runs[0].Subject, QString("kill"));
+    QCOMPARE(journal.TakeNotice(), QString());
+}
+
+VELMORA_APP_TEST_MAIN(TestJournalWindow)
+#include "tst_journalwindow.moc"
