@@ -49,25 +49,29 @@ bool TForwardQueue::Open()
     if (!QFileInfo::exists(FPath))
         return false;
     FConnection = QString("velmora-forward-%1").arg(++ConnectionCount);
-    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", FConnection);
-    database.setDatabaseName(FPath);
-    database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    if (!database.open()) {
-        const QSqlError error = database.lastError();
-        Close();
-        Fail(FPath, error);
+    QSqlError failure;
+    bool ready = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", FConnection);
+        database.setDatabaseName(FPath);
+        database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!database.open()) {
+            failure = database.lastError();
+        } else {
+            QSqlQuery query(database);
+            // An acknowledgement lost to a power cut only sends the run once more.
+            if (!query.exec("PRAGMA synchronous = NORMAL") ||
+                !query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded'"))
+                failure = query.lastError();
+            else
+                ready = query.next() && query.value(0).toInt() == 1;
+        }
     }
-    QSqlQuery query(database);
-    // An acknowledgement lost to a power cut only sends the run once more.
-    if (!query.exec("PRAGMA synchronous = NORMAL") ||
-        !query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded'")) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
+    // The connection is let go only once nothing uses it.
+    if (failure.isValid()) {
         Close();
-        Fail(FPath, error);
+        Fail(FPath, failure);
     }
-    const bool ready = query.next() && query.value(0).toInt() == 1;
-    query = QSqlQuery();
     if (!ready)
         Close();
     return ready;

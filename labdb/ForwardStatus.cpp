@@ -4,6 +4,8 @@ QString TForwardStatus::Text() const
 {
     if (!Configured)
         return "Baza laboratorium: nie ustawiona";
+    if (Waiting < 0)
+        return QString("Baza laboratorium: %1").arg(Problem);
     const QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
     if (!Problem.isEmpty()) {
         const QString retry =

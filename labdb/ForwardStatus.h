@@ -9,7 +9,8 @@ struct TForwardStatus {
     bool Configured = false;
     // The last attempt reached the database.
     bool Connected = false;
-    // Runs of the local journal the database has not acknowledged yet.
+    // Runs of the local journal the database has not acknowledged yet; -1 when that
+    // cannot be known (no usable address).
     qint64 Waiting = 0;
     // Why the last attempt failed; empty when it worked.
     QString Problem;

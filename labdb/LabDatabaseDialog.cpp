@@ -42,6 +42,7 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
     if (!FSettings.EnvironmentUri.isEmpty()) {
         // The environment stands above the preferences: what is typed here would not count.
         Address->setReadOnly(true);
+        Address->setClearButtonEnabled(false);
         AddressNote->setText("Adres podano w zmiennej środowiskowej VELMORA_DATABASE i ma on pierwszeństwo przed "
                              "zapisanym w preferencjach; aby go zmienić, zmień tę zmienną.");
     } else {
@@ -67,10 +68,10 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
 
     auto* form = new QFormLayout;
     form->addRow("Adres bazy:", Address);
-    form->addRow(QString(), AddressNote);
     form->addRow("Nazwa stacji:", Station);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(AddressNote);
     layout->addWidget(ButtonSprawdz, 0, Qt::AlignLeft);
     layout->addWidget(Result);
     layout->addStretch(1);

@@ -122,6 +122,7 @@ void TLabForwarder::Run()
         status.Configured = settings.IsConfigured();
         if (!address) {
             status.Problem = addressProblem;
+            status.Waiting = status.Configured ? -1 : 0;
             Publish(status);
             // Nothing to do until the settings change.
             for (;;) {

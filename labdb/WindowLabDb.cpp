@@ -79,8 +79,6 @@ void TWindowLabDb::OnStatus(const TForwardStatus& status)
 void TWindowLabDb::ShowStatus()
 {
     const QString text = FStatus.Text();
-    ActionBazaLaboratorium->setStatusTip(text);
-    ActionBazaLaboratorium->setToolTip(text);
     if (THistoryDialog* history = FJournal->History())
         history->Status->setText(FStatus.Configured ? text : QString());
     if (FLabHistory)

@@ -59,6 +59,7 @@ private slots:
     void historyOfTheLaboratory_data();
     void historyOfTheLaboratory();
     void newerSchemaIsRefused();
+    void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
     void connectionTestTellsWhy();
     void windowForwardsWithoutInterrupting();
@@ -496,6 +497,27 @@ void TestLabDb::newerSchemaIsRefused()
         QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
     }
     QVERIFY(!database.IsOpen());
+}
+
+// Even one that would work: the console keeps no password, whatever brought it.
+void TestLabDb::addressWithAPasswordIsNeverUsed()
+{
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 2);
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+
+    TLabSettings withPassword;
+    withPassword.EnvironmentUri = TestLabServer::Uri().replace("velmora@", "velmora:haslo@");
+    withPassword.Station = "stacja-1";
+    station.Forwarder->Reconfigure(withPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(station.Status.Waiting == -1, Patience);
+    QVERIFY2(station.Status.Text().startsWith("Baza laboratorium: zły adres bazy: adres zawiera hasło"),
+             qPrintable(station.Status.Text()));
+    Record(station.Journal, 1);
+    station.Forwarder->Nudge();
+    QTest::qWait(500);
+    QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{"2"}});
 }
 
 void TestLabDb::connectionTestTellsWhy_data()
