@@ -164,6 +164,7 @@ int Measure(int repeats)
     TForm1& form = console.Form();
     form.FJournal->ActionHistoria->trigger();
     QLabel* line = form.FJournal->History()->Status;
+    RunEventLoop(300);  // the history's first paint is no part of any figure
 
     std::vector<double> forwardMs;
     std::vector<double> busy;
