@@ -1,5 +1,6 @@
 #include "ForwardQueue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -142,8 +143,10 @@ void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
     if (runs.empty() || !Open())
         return;
     QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    // In UTC: local time would need the time zone, which only the window's thread reads.
     TJournalRun now;
-    now.RecordedAt = TJournalRun::Now();
+    now.RecordedAt = QDateTime::currentDateTimeUtc();
+    now.RecordedAt = now.RecordedAt.addMSecs(-now.RecordedAt.time().msec());
     const QString at = now.RecordedAtText();
     QSqlQuery query(database);
     if (!query.exec("BEGIN IMMEDIATE"))

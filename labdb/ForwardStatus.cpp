@@ -9,7 +9,7 @@ QString TForwardStatus::Text() const
     const QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
     if (!Problem.isEmpty()) {
         const QString retry =
-            NextAttempt.isValid() ? QString("; kolejna próba o %1").arg(NextAttempt.toString("HH:mm:ss")) : QString();
+            NextAttempt.isValid() ? QString("; kolejna próba o %1").arg(NextAttempt.toLocalTime().toString("HH:mm:ss")) : QString();
         return QString("Baza laboratorium: %1 — %2%3").arg(state, Problem, retry);
     }
     if (!Connected)

@@ -14,9 +14,10 @@ struct TForwardStatus {
     qint64 Waiting = 0;
     // Why the last attempt failed; empty when it worked.
     QString Problem;
-    // When the next attempt is made, after a failure.
+    // When the next attempt is made, after a failure; in UTC.
     QDateTime NextAttempt;
 
-    // "Baza laboratorium: wysłane", "Baza laboratorium: czeka 3 …".
+    // "Baza laboratorium: wysłane", "Baza laboratorium: czeka 3 …", in local time. On the
+    // window's thread: it reads the time zone.
     QString Text() const;
 };

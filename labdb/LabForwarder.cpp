@@ -193,8 +193,9 @@ void TLabForwarder::Run()
                                                  : std::min<Clock::duration>(2 * pause, FTiming.LongestRetry);
         const Clock::time_point deadline = Clock::now() + pause;
         status.Problem = problem;
-        status.NextAttempt =
-            QDateTime::currentDateTime().addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
+        // In UTC: only the window's thread reads the time zone.
+        status.NextAttempt = QDateTime::currentDateTimeUtc().addMSecs(
+            std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
         Publish(status);
         // A run recorded meanwhile is counted, and the pause goes on.
         for (;;) {

@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -32,6 +31,7 @@
 #include "StringGrid.h"
 #include "TestFrame.h"
 #include "TestLabServer.h"
+#include "TestSpawn.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
@@ -401,21 +401,17 @@ void TestLabDb::stationNameGivenTwiceStopsForwarding()
 void TestLabDb::twoStationsForwardAtOnce()
 {
     constexpr int Runs = 150;
-    std::vector<std::unique_ptr<QProcess>> writers;
+    std::vector<pid_t> writers;
     for (const QString name : {"stacja-A", "stacja-B"}) {
         TStation& station = AddStation(name);
         // Both start on an empty database: the schema is made once.
         Record(station.Journal, 1, name);
         Start(station);
         // Each station's console records while its forwarder sends.
-        auto writer = std::make_unique<QProcess>();
-        writer->start(JOURNAL_WRITER, {station.Journal, name, QString::number(Runs - 1)});
-        writers.push_back(std::move(writer));
+        writers.push_back(Spawn(JOURNAL_WRITER, {station.Journal, name, QString::number(Runs - 1)}));
     }
-    for (const auto& writer : writers) {
-        QVERIFY(writer->waitForFinished(Patience));
-        QCOMPARE(writer->exitCode(), 0);
-    }
+    for (const pid_t writer : writers)
+        QCOMPARE(WaitFor(writer, Patience), 0);
     for (const auto& station : FStations)
         station->Forwarder->Nudge();
 

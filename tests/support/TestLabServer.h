@@ -3,11 +3,12 @@
 // The throwaway PostgreSQL server that scripts/with-postgres starts around a test or a
 // benchmark, as its environment describes it.
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+
+#include "TestSpawn.h"
 
 namespace TestLabServer {
 
@@ -44,7 +45,7 @@ inline QString Uri()
 // "stop" or "start"; true when it worked.
 inline bool Control(const QString& command)
 {
-    return QProcess::execute(qEnvironmentVariable("VELMORA_TEST_PGSERVER"), {command}) == 0;
+    return WaitFor(Spawn(qEnvironmentVariable("VELMORA_TEST_PGSERVER"), {command}), 60000) == 0;
 }
 
 // A connection of the test's own, beside the code under test.
