@@ -5,6 +5,8 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "ForwardQueue.h"
 #include "JournalError.h"
@@ -13,6 +15,12 @@
 #include "LabDbError.h"
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int BackgroundNice = 10;
+
+}  // namespace
 
 TLabForwarder::TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver,
                              TStatusHandler onStatus, const TForwardTiming& timing)
@@ -85,6 +93,8 @@ void TLabForwarder::Publish(const TForwardStatus& status)
 
 void TLabForwarder::Run()
 {
+    // Background work: where the cores are few, the window's thread goes first.
+    setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
     TLabSettings settings;
     std::optional<TLabAddress> address;
     QString addressProblem;
