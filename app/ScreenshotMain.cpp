@@ -2,27 +2,64 @@
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png and the printed report of the
-// shown result into velmora-report.pdf.
+// shown result into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
+// it waits until the result has gone there, and renders "Baza laboratorium…" after its
+// connection test into velmora-lab-database.png and "Historia pracowni…" into
+// velmora-lab-history.png.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
 // demonstration data instead.
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QPrinter>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
 
 #include "Application.h"
 #include "HistoryDialog.h"
+#include "LabDatabaseDialog.h"
+#include "LabHistoryDialog.h"
 #include "RunReport.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
+#include "WindowLabDb.h"
 
 namespace {
 
 constexpr int LongestRunMs = 3 * 60 * 1000;
+
+// Runs the event loop until done() holds or timeoutMs passes.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(50);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+bool Save(QWidget* widget, const QDir& folder, const QString& name)
+{
+    const QString file = folder.filePath(name);
+    if (!widget->grab().save(file)) {
+        QTextStream(stderr) << "cannot write " << file << "\n";
+        return false;
+    }
+    QTextStream(stdout) << file << "\n";
+    return true;
+}
 
 bool DoRun(TForm1& window)
 {
@@ -80,6 +117,11 @@ int main(int argc, char** argv)
         window.BitBtn_Los49->click();
     }
 
+    TWindowLabDb& lab = *window.FLabDb;
+    const bool laboratory = lab.Settings().IsConfigured();
+    if (laboratory && !WaitUntil([&lab] { return lab.Status().Connected && lab.Status().Waiting == 0; }, 30000))
+        QTextStream(stderr) << "the laboratory database did not take the runs: " << lab.Status().Text() << "\n";
+
     const struct {
         const char* name;
         QPushButton* button;
@@ -107,6 +149,21 @@ int main(int argc, char** argv)
             return 1;
         }
         QTextStream(stdout) << file << "\n";
+    }
+    if (laboratory) {
+        lab.ActionBazaLaboratorium->trigger();
+        TLabDatabaseDialog* settings = lab.DatabaseDialog();
+        settings->ButtonSprawdz->click();
+        WaitUntil([settings] { return !settings->Result->text().startsWith("Łączenie"); }, 30000);
+        if (!Save(settings, folder, "velmora-lab-database.png"))
+            return 1;
+        settings->close();
+        lab.ActionHistoriaPracowni->trigger();
+        TLabHistoryDialog* history = lab.LabHistory();
+        WaitUntil([history] { return history->Table->model()->rowCount() > 0 || history->Message->isVisible(); },
+                  30000);
+        if (!Save(history, folder, "velmora-lab-history.png"))
+            return 1;
     }
     if (const auto& shown = window.FJournal->ShownRun()) {
         const QString file = folder.filePath("velmora-report.pdf");

@@ -12,6 +12,7 @@
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "WindowJournal.h"
+#include "WindowLabDb.h"
 
 TForm1* Form1 = nullptr;
 
@@ -348,6 +349,7 @@ void TForm1::FormCreate()
     }
 
     FJournal = new TWindowJournal(this);
+    FLabDb = new TWindowLabDb(this, FJournal);
 }
 
 void TForm1::FormDestroy()

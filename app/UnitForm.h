@@ -25,6 +25,7 @@ class TAlertSound;
 class TReadCom;
 class TSeriall;
 class TWindowJournal;
+class TWindowLabDb;
 
 // The console's one window: the navigation column, the three pages lying on one
 // another (control, detailed results, chart) and the waiting indicator.
@@ -120,6 +121,9 @@ public:
     // The results journal: the field "Badany:", the menu "Wyniki" and the recording of
     // every reception; a child of the window.
     TWindowJournal* FJournal = nullptr;
+    // The laboratory database: the forwarding of the journal's runs and its menu items;
+    // a child of the window.
+    TWindowLabDb* FLabDb = nullptr;
 
     void HideAllPanels();
     void HideSummary();

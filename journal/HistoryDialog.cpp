@@ -73,6 +73,9 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     ButtonZamknij = new QPushButton("Zamknij", this);
     ButtonZamknij->setObjectName("ButtonZamknij");
     ButtonPokaz->setDefault(true);
+    Status = new QLabel(this);
+    Status->setObjectName("Status");
+    Status->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel);
@@ -89,6 +92,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(Table, 1);
     layout->addLayout(buttons);
+    layout->addWidget(Status);
 
     const auto guarded = [this](void (THistoryDialog::*handler)()) {
         return [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); };

@@ -34,6 +34,9 @@ public:
     QPushButton* ButtonZapisz;
     QPushButton* ButtonDrukuj;
     QPushButton* ButtonZamknij;
+    // A line at the foot for news the window has beside the journal (the forwarding
+    // of runs to the laboratory database); empty otherwise.
+    QLabel* Status;
 
 private:
     void UpdateButtons();

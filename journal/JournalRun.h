@@ -22,6 +22,9 @@ public:
     // The run number the journal gave it; 0 until it is recorded.
     qint64 Run = 0;
     QDateTime RecordedAt;
+    // The station that recorded it, for a run of the laboratory database; empty for a
+    // run of this console's own journal.
+    QString Station;
     QString Subject;
     QString Port;
     // Nothing when START came without PRZEŚLIJ PARAMETRY in the console's life.

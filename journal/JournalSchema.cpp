@@ -4,7 +4,7 @@
 
 std::span<const TMigration> JournalMigrations()
 {
-    static const std::array<TMigration, 1> migrations{{
+    static const std::array<TMigration, 2> migrations{{
         {1,
          {
              // AUTOINCREMENT: a run number is never given twice, not even after the last
@@ -37,6 +37,16 @@ std::span<const TMigration> JournalMigrations()
              " time INTEGER,"
              " PRIMARY KEY (run, number)) WITHOUT ROWID",
              "CREATE INDEX runs_subject ON runs(subject)",
+         }},
+        {2,
+         {
+             // The runs each laboratory database (host:port/name) has acknowledged, so
+             // that every run reaches every database it is forwarded to once.
+             "CREATE TABLE forwarded ("
+             " target TEXT NOT NULL,"
+             " run INTEGER NOT NULL REFERENCES runs(run),"
+             " at TEXT NOT NULL,"
+             " PRIMARY KEY (target, run)) WITHOUT ROWID",
          }},
     }};
     return migrations;

@@ -103,13 +103,21 @@ void AddLine(QByteArray& csv, const QStringList& fields)
 
 QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
 {
+    // Runs of the laboratory database come from several stations: they name theirs first.
+    const bool stations =
+        std::any_of(runs.begin(), runs.end(), [](const TJournalRun& run) { return !run.Station.isEmpty(); });
+    const QStringList runColumns = (stations ? QStringList{"station"} : QStringList{}) + RunColumns;
+    const auto runFields = [stations](const TJournalRun& run) {
+        return (stations ? QStringList{Field(run.Station)} : QStringList{}) + RunFields(run);
+    };
+
     QByteArray csv("\xEF\xBB\xBF");
     if (layout == TCsvLayout::PerStimulus) {
-        AddLine(csv, RunColumns + QStringList{"number", "time_s"});
+        AddLine(csv, runColumns + QStringList{"number", "time_s"});
         for (const TJournalRun& run : runs) {
             if (!run.Results)
                 continue;
-            const QStringList fields = RunFields(run);
+            const QStringList fields = runFields(run);
             int number = 0;
             for (const TTimePair pair : run.Results->Times)
                 AddLine(csv, fields + QStringList{QString::number(++number), Seconds(StimulusHundredths(pair))});
@@ -120,13 +128,13 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     std::size_t columns = 0;
     for (const TJournalRun& run : runs)
         columns = std::max(columns, run.Results ? run.Results->Times.size() : 0);
-    QStringList header = RunColumns + FigureColumns;
+    QStringList header = runColumns + FigureColumns;
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
     AddLine(csv, header);
 
     for (const TJournalRun& run : runs) {
-        QStringList fields = RunFields(run) + FigureFields(run);
+        QStringList fields = runFields(run) + FigureFields(run);
         const std::size_t count = run.Results ? run.Results->Times.size() : 0;
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());

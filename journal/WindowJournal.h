@@ -55,6 +55,9 @@ public:
     QString TableText() const;
     // The shown result with every unrecorded one, in the order they came.
     std::vector<TJournalRun> WindowRuns() const;
+    // "Zapisz wyniki jako…" and "Drukuj…" with their dialogs, for runs from anywhere.
+    void SaveRunsAs(const std::vector<TJournalRun>& runs);
+    void Print(const TJournalRun& run);
 
     QMenu* MenuWyniki;
     QAction* ActionHistoria;
@@ -81,8 +84,6 @@ private:
     void KopiujTabeleClick();
     void OtworzFolderClick();
 
-    void SaveRunsAs(const std::vector<TJournalRun>& runs);
-    void Print(const TJournalRun& run);
     QString AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen);
 
     TForm1* FWindow;

@@ -20,6 +20,7 @@ class TestExport : public QObject {
 private slots:
     void csvRoundTrip_data();
     void csvRoundTrip();
+    void laboratoryRunsNameTheirStation();
     void reportIsOneA4Page_data();
     void reportIsOneA4Page();
 };
@@ -166,6 +167,25 @@ void TestExport::csvRoundTrip()
     QCOMPARE(tall[5].mid(10), (QStringList{"5", "2,50"}));
     QCOMPARE(tall[103][2], read);
     QCOMPARE(tall[103].mid(10), (QStringList{"98", "0,05"}));
+}
+
+void TestExport::laboratoryRunsNameTheirStation()
+{
+    std::vector<TJournalRun> runs{Received(3, TestFrame(2, {{0, 40}, {0, 60}}), "A"),
+                                  Received(3, TestFrame(2, {{0, 41}, {0, 61}}), "B")};
+    runs[0].Station = "pracownia; 1";
+    runs[1].Station = "=stacja 2";
+
+    const QList<QStringList> wide = ParseCsv(ResultsCsv(runs, TCsvLayout::PerRun));
+    QCOMPARE(wide[0].mid(0, 3), (QStringList{"station", "run", "recorded_at"}));
+    QCOMPARE(wide[1].mid(0, 4), (QStringList{"pracownia; 1", "3", "2025-03-04T09:26:53+01:00", "A"}));
+    QCOMPARE(wide[2].mid(0, 4), (QStringList{"'=stacja 2", "3", "2025-03-04T09:26:53+01:00", "B"}));
+    QCOMPARE(wide[2].last(), QString("0,61"));
+    const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
+    QCOMPARE(tall.size(), 1 + 2 + 2);
+    QCOMPARE(tall[0].first(), QString("station"));
+    QCOMPARE(tall[4].mid(0, 2), (QStringList{"'=stacja 2", "3"}));
+    QCOMPARE(tall[4].mid(11), (QStringList{"2", "0,61"}));
 }
 
 void TestExport::reportIsOneA4Page_data()

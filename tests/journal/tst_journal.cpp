@@ -69,10 +69,17 @@ void WriteFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), content.size());
 }
 
-const std::array<TMigration, 2>& WithStep(const QStringList& statements)
+int LatestVersion()
 {
-    static std::array<TMigration, 2> migrations;
-    migrations = {JournalMigrations()[0], TMigration{2, statements}};
+    return JournalMigrations().back().Version;
+}
+
+// The journal's steps and one more after them.
+const std::vector<TMigration>& WithStep(const QStringList& statements)
+{
+    static std::vector<TMigration> migrations;
+    migrations.assign(JournalMigrations().begin(), JournalMigrations().end());
+    migrations.push_back(TMigration{LatestVersion() + 1, statements});
     return migrations;
 }
 
@@ -284,7 +291,7 @@ void TestJournal::emptyFileBecomesAJournal()
 {
     WriteFile(Path(), {});
     TJournal journal(Path());
-    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(journal.SchemaVersion(), LatestVersion());
     QCOMPARE(journal.TakeNotice(), QString());
     QCOMPARE(QDir(FDir->path()).entryList({"*uszkodzony*"}), QStringList{});
 }
@@ -294,7 +301,7 @@ void TestJournal::migratesToALaterSchema()
     RecordSome(2);
     const auto& migrations = WithStep({"ALTER TABLE runs ADD COLUMN note TEXT", "UPDATE runs SET note = 'v2'"});
     TJournal journal(Path(), migrations);
-    QCOMPARE(journal.SchemaVersion(), 2);
+    QCOMPARE(journal.SchemaVersion(), LatestVersion() + 1);
     QCOMPARE(Select("SELECT run, note FROM runs"), (QList<QStringList>{{"1", "v2"}, {"2", "v2"}}));
     TJournalRun run = Received(TestFrame());
     journal.Record(run);
@@ -310,7 +317,7 @@ void TestJournal::failedMigrationChangesNothing()
         QVERIFY(!journal.IsOpen());
     }
     TJournal journal(Path());
-    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(journal.SchemaVersion(), LatestVersion());
     QCOMPARE(Select("SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'note'"),
              QList<QStringList>{{"0"}});
     QCOMPARE(journal.History().size(), std::size_t(2));
@@ -368,7 +375,7 @@ void TestJournal::damagedFileIsSetAside()
     const QString notice = journal.TakeNotice();
     QVERIFY2(notice.contains(aside[0]) && notice.contains(QDir::toNativeSeparators(Path())), qPrintable(notice));
     QCOMPARE(journal.TakeNotice(), QString());
-    QCOMPARE(journal.SchemaVersion(), 1);
+    QCOMPARE(journal.SchemaVersion(), LatestVersion());
     QCOMPARE(journal.History().size(), std::size_t(1));
 }
 

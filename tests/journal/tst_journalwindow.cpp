@@ -197,9 +197,10 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
-    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "-", "Zapisz wyniki jako… Ctrl+S",
-                                 "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C",
-                                 "-", "Otwórz folder wyników "}));
+    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "-",
+                                 "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
+                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "-",
+                                 "Baza laboratorium… "}));
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->FJournal->ActionZapiszWyniki->isEnabled());
     QVERIFY(!FForm->FJournal->ActionDrukuj->isEnabled());

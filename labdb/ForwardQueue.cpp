@@ -1,0 +1,170 @@
+#include "ForwardQueue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+#include "JournalError.h"
+#include "JournalRun.h"
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+std::atomic<int> ConnectionCount{0};
+
+[[noreturn]] void Fail(const QString& path, const QSqlError& error)
+{
+    const QString detail = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    throw TJournalError(QString("dziennik wyników %1: %2").arg(QDir::toNativeSeparators(path), detail));
+}
+
+QString Pending(const QString& what)
+{
+    return QString("SELECT %1 FROM runs r WHERE NOT EXISTS"
+                   " (SELECT 1 FROM forwarded f WHERE f.target = ? AND f.run = r.run)")
+        .arg(what);
+}
+
+}  // namespace
+
+TForwardQueue::TForwardQueue(const QString& journalPath, const QString& target)
+    : FPath(journalPath), FTarget(target)
+{
+}
+
+TForwardQueue::~TForwardQueue()
+{
+    Close();
+}
+
+bool TForwardQueue::Open()
+{
+    if (!FConnection.isEmpty())
+        return true;
+    // Opening would create the file, which is the window's to create.
+    if (!QFileInfo::exists(FPath))
+        return false;
+    FConnection = QString("velmora-forward-%1").arg(++ConnectionCount);
+    QSqlError failure;
+    bool ready = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", FConnection);
+        database.setDatabaseName(FPath);
+        database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!database.open()) {
+            failure = database.lastError();
+        } else {
+            QSqlQuery query(database);
+            // An acknowledgement lost to a power cut only sends the run once more.
+            if (!query.exec("PRAGMA synchronous = NORMAL") ||
+                !query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded'"))
+                failure = query.lastError();
+            else
+                ready = query.next() && query.value(0).toInt() == 1;
+        }
+    }
+    // The connection is let go only once nothing uses it.
+    if (failure.isValid()) {
+        Close();
+        Fail(FPath, failure);
+    }
+    if (!ready)
+        Close();
+    return ready;
+}
+
+void TForwardQueue::Close()
+{
+    if (FConnection.isEmpty())
+        return;
+    QSqlDatabase::database(FConnection, false).close();
+    QSqlDatabase::removeDatabase(FConnection);
+    FConnection.clear();
+}
+
+qint64 TForwardQueue::WaitingCount()
+{
+    if (!Open())
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(FConnection, false));
+    query.prepare(Pending("count(*)"));
+    query.addBindValue(FTarget);
+    if (!query.exec() || !query.next())
+        Fail(FPath, query.lastError());
+    return query.value(0).toLongLong();
+}
+
+std::vector<TForwardedRun> TForwardQueue::Next(int limit)
+{
+    std::vector<TForwardedRun> runs;
+    if (!Open())
+        return runs;
+    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    query.prepare(Pending("run, " + TForwardedRun::Columns().join(", ")) + " ORDER BY run LIMIT ?");
+    query.addBindValue(FTarget);
+    query.addBindValue(limit);
+    if (!query.exec())
+        Fail(FPath, query.lastError());
+    while (query.next()) {
+        TForwardedRun run;
+        run.Run = query.value(0).toLongLong();
+        for (int column = 1; column <= TForwardedRun::Columns().size(); ++column)
+            run.Values << query.value(column);
+        runs.push_back(std::move(run));
+    }
+    if (query.lastError().isValid())
+        Fail(FPath, query.lastError());
+
+    QSqlQuery stimuli(database);
+    stimuli.setForwardOnly(true);
+    stimuli.prepare("SELECT number, time FROM stimuli WHERE run = ? ORDER BY number");
+    for (TForwardedRun& run : runs) {
+        stimuli.addBindValue(run.Run);
+        if (!stimuli.exec())
+            Fail(FPath, stimuli.lastError());
+        while (stimuli.next()) {
+            run.Numbers << stimuli.value(0).toInt();
+            run.Times << stimuli.value(1);
+        }
+        stimuli.finish();
+    }
+    return runs;
+}
+
+void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
+{
+    if (runs.empty() || !Open())
+        return;
+    QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    // In UTC: local time would need the time zone, which only the window's thread reads.
+    TJournalRun now;
+    now.RecordedAt = QDateTime::currentDateTimeUtc();
+    now.RecordedAt = now.RecordedAt.addMSecs(-now.RecordedAt.time().msec());
+    const QString at = now.RecordedAtText();
+    QSqlQuery query(database);
+    if (!query.exec("BEGIN IMMEDIATE"))
+        Fail(FPath, query.lastError());
+    query.prepare("INSERT OR IGNORE INTO forwarded (target, run, at) VALUES (?, ?, ?)");
+    for (const TForwardedRun& run : runs) {
+        query.addBindValue(FTarget);
+        query.addBindValue(run.Run);
+        query.addBindValue(at);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            QSqlQuery(database).exec("ROLLBACK");
+            Fail(FPath, error);
+        }
+    }
+    if (!query.exec("COMMIT")) {
+        const QSqlError error = query.lastError();
+        QSqlQuery(database).exec("ROLLBACK");
+        Fail(FPath, error);
+    }
+}

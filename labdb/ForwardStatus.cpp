@@ -1,0 +1,18 @@
+#include "ForwardStatus.h"
+
+QString TForwardStatus::Text() const
+{
+    if (!Configured)
+        return "Baza laboratorium: nie ustawiona";
+    if (Waiting < 0)
+        return QString("Baza laboratorium: %1").arg(Problem);
+    const QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
+    if (!Problem.isEmpty()) {
+        const QString retry =
+            NextAttempt.isValid() ? QString("; kolejna próba o %1").arg(NextAttempt.toLocalTime().toString("HH:mm:ss")) : QString();
+        return QString("Baza laboratorium: %1 — %2%3").arg(state, Problem, retry);
+    }
+    if (!Connected)
+        return QString("Baza laboratorium: %1 — łączenie…").arg(state);
+    return QString("Baza laboratorium: %1").arg(state);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Where the forwarding of a station's runs stands, as the operator sees it in one line.
+struct TForwardStatus {
+    // A database address is set.
+    bool Configured = false;
+    // The last attempt reached the database.
+    bool Connected = false;
+    // Runs of the local journal the database has not acknowledged yet; -1 when that
+    // cannot be known (no usable address).
+    qint64 Waiting = 0;
+    // Why the last attempt failed; empty when it worked.
+    QString Problem;
+    // When the next attempt is made, after a failure; in UTC.
+    QDateTime NextAttempt;
+
+    // "Baza laboratorium: wysłane", "Baza laboratorium: czeka 3 …", in local time. On the
+    // window's thread: it reads the time zone.
+    QString Text() const;
+};

@@ -1,0 +1,10 @@
+#include "ForwardedRun.h"
+
+const QStringList& TForwardedRun::Columns()
+{
+    static const QStringList columns{"recorded_at", "subject",  "port",     "programme", "tempo",
+                                     "hand",        "layout",   "stimuli",  "status",    "total_time",
+                                     "errors",      "correct",  "longest",  "shortest",  "mean",
+                                     "answered",    "missed",   "median",   "std_dev",   "frame"};
+    return columns;
+}

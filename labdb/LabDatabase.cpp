@@ -1,0 +1,388 @@
+#include "LabDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <atomic>
+#include <optional>
+
+#include "LabDbError.h"
+#include "LabReasons.h"
+#include "LabSchema.h"
+#include "Protocol.h"
+#include "ServerProbe.h"
+
+namespace {
+
+constexpr int ProbeTimeoutMs = 5000;
+// Any key of the laboratory's own choosing: consoles that start together migrate once.
+constexpr qint64 MigrationLock = 0x56454C4D4F5241;
+
+std::atomic<int> ConnectionCount{0};
+
+// A statement failed: the public operations turn it into a TLabDbError.
+struct TSqlFailure {
+    QSqlError Error;
+};
+
+QSqlQuery Execute(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+void Execute(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw TSqlFailure{query.lastError()};
+}
+
+QSqlQuery Prepare(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+QVariant SingleValue(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query = Execute(database, sql);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+template <class Work>
+void InTransaction(const QSqlDatabase& database, Work&& work)
+{
+    Execute(database, "BEGIN");
+    try {
+        work();
+        Execute(database, "COMMIT");
+    } catch (...) {
+        QSqlQuery(database).exec("ROLLBACK");
+        throw;
+    }
+}
+
+// A PostgreSQL array literal: {1,2,NULL}.
+QString IntegerArray(const QVariantList& values)
+{
+    QStringList items;
+    for (const QVariant& value : values)
+        items << (value.isNull() ? QString("NULL") : QString::number(value.toLongLong()));
+    return "{" + items.join(',') + "}";
+}
+
+QString IntegerArray(const QList<int>& values)
+{
+    QVariantList variants;
+    for (const int value : values)
+        variants << value;
+    return IntegerArray(variants);
+}
+
+std::optional<int> OptionalInt(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
+QString Placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << "?";
+    return marks.join(", ");
+}
+
+}  // namespace
+
+TLabDatabase::TLabDatabase(const TLabAddress& address) : FAddress(address) {}
+
+TLabDatabase::~TLabDatabase()
+{
+    Close();
+}
+
+void TLabDatabase::Open(const std::atomic<bool>& cancelled)
+{
+    if (IsOpen())
+        return;
+    try {
+        Connect(cancelled);
+        Migrate();
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
+{
+    if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+        throw TLabDbError("brak sterownika PostgreSQL dla Qt (pakiet libqt6sql6-psql)");
+    if (!FAddress.Host.isEmpty())
+        ProbeServer(FAddress.Host, FAddress.Port, ProbeTimeoutMs, cancelled);
+
+    FConnection = QString("velmora-lab-%1").arg(++ConnectionCount);
+    QString refused;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", FConnection);
+        database.setHostName(FAddress.Host);
+        database.setPort(FAddress.Port);
+        database.setDatabaseName(FAddress.Database);
+        database.setUserName(FAddress.User);
+        database.setConnectOptions(FAddress.ConnectOptions());
+        if (!database.open())
+            refused = ConnectionFailure(database.lastError(), FAddress);
+    }
+    if (!refused.isEmpty()) {
+        Close();
+        throw TLabDbError(refused);
+    }
+    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    // A server that stops answering halfway leaves no statement waiting for ever.
+    Execute(database, "SET statement_timeout = '60s'");
+    Execute(database, "SET client_min_messages = warning");
+}
+
+void TLabDatabase::Migrate()
+{
+    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    const std::span<const TMigration> migrations = LabMigrations();
+    const int latest = migrations.back().Version;
+    int found = 0;
+    InTransaction(database, [&] {
+        Execute(database, QString("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLock));
+        // Only a database that is behind is written to: a station whose user may only
+        // read and insert works with an up-to-date schema.
+        if (SingleValue(database, "SELECT to_regclass('schema_version') IS NULL").toBool())
+            Execute(database, "CREATE TABLE schema_version (version integer NOT NULL)");
+        found = SingleValue(database, "SELECT coalesce(max(version), 0) FROM schema_version").toInt();
+        if (found >= latest)
+            return;
+        for (const TMigration& migration : migrations) {
+            if (migration.Version <= found)
+                continue;
+            for (const QString& statement : migration.Statements)
+                Execute(database, statement);
+        }
+        Execute(database, "DELETE FROM schema_version");
+        Execute(database, QString("INSERT INTO schema_version (version) VALUES (%1)").arg(latest));
+    });
+    if (found > latest)
+        throw TLabDbError(QString("baza ma schemat w wersji %1, nowszej niż zna ta konsola (%2): trzeba "
+                                  "zaktualizować konsolę")
+                              .arg(found)
+                              .arg(latest));
+}
+
+void TLabDatabase::Close()
+{
+    if (FConnection.isEmpty())
+        return;
+    QSqlDatabase::database(FConnection, false).close();
+    QSqlDatabase::removeDatabase(FConnection);
+    FConnection.clear();
+}
+
+void TLabDatabase::Fail(const QSqlError& error)
+{
+    const QString reason = StatementFailure(error, FAddress);
+    Close();
+    throw TLabDbError(reason);
+}
+
+int TLabDatabase::SchemaVersion()
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    try {
+        return SingleValue(QSqlDatabase::database(FConnection, false), "SELECT max(version) FROM schema_version")
+            .toInt();
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    }
+}
+
+QString TLabDatabase::ServerVersion()
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    try {
+        return SingleValue(QSqlDatabase::database(FConnection, false), "SHOW server_version")
+            .toString()
+            .section(' ', 0, 0);
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    }
+}
+
+void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> runs)
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    const QStringList& columns = TForwardedRun::Columns();
+    QString collision;
+    std::optional<QSqlError> failed;
+    try {
+        const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+        InTransaction(database, [&] {
+            QSqlQuery insert = Prepare(database, QString("INSERT INTO runs (station, local_run, %1) VALUES (%2)"
+                                                         " ON CONFLICT (station, local_run) DO NOTHING"
+                                                         " RETURNING local_run")
+                                                     .arg(columns.join(", "), Placeholders(columns.size() + 2)));
+            QSqlQuery stimuli = Prepare(database,
+                                        "INSERT INTO stimuli (station, local_run, number, time)"
+                                        " SELECT ?::text, ?::bigint, n, t FROM unnest(?::integer[], ?::integer[])"
+                                        " AS s(n, t)");
+            QSqlQuery existing = Prepare(database, "SELECT recorded_at, subject, port, status, frame FROM runs"
+                                                   " WHERE station = ? AND local_run = ?");
+            for (const TForwardedRun& run : runs) {
+                insert.addBindValue(station);
+                insert.addBindValue(run.Run);
+                for (const QVariant& value : run.Values)
+                    insert.addBindValue(value);
+                Execute(insert);
+                if (insert.next()) {
+                    insert.finish();
+                    if (run.Numbers.isEmpty())
+                        continue;
+                    stimuli.addBindValue(station);
+                    stimuli.addBindValue(run.Run);
+                    stimuli.addBindValue(IntegerArray(run.Numbers));
+                    stimuli.addBindValue(IntegerArray(run.Times));
+                    Execute(stimuli);
+                    continue;
+                }
+                insert.finish();
+                // Sent before, its acknowledgement lost, or another run under this number.
+                existing.addBindValue(station);
+                existing.addBindValue(run.Run);
+                Execute(existing);
+                bool same = existing.next();
+                for (const QString column : {"recorded_at", "subject", "port", "status"})
+                    same = same && existing.value(column).toString() == run.Value(column).toString();
+                same = same && existing.value("frame").toByteArray() == run.Value("frame").toByteArray();
+                existing.finish();
+                if (!same) {
+                    collision = QString("w bazie jest już inne badanie stacji „%1” o numerze %2 (czy dwie stacje "
+                                        "mają tę samą nazwę albo dziennik wyników założono od nowa?). Nadaj "
+                                        "stacji nową nazwę w oknie „Baza laboratorium…”")
+                                    .arg(station)
+                                    .arg(run.Run);
+                    throw TSqlFailure{};
+                }
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        failed = failure.Error;
+    }
+    if (!collision.isEmpty())
+        throw TLabDbError(collision);
+    // Only now that the statements are gone can the connection be closed.
+    if (failed)
+        Fail(*failed);
+}
+
+QStringList TLabDatabase::Stations()
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    QStringList stations;
+    try {
+        QSqlQuery query = Execute(QSqlDatabase::database(FConnection, false),
+                                  "SELECT DISTINCT station FROM runs ORDER BY station");
+        while (query.next())
+            stations << query.value(0).toString();
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    }
+    return stations;
+}
+
+TLabHistory TLabDatabase::History(const QString& station, const QString& subject, int limit)
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    TLabHistory history;
+    try {
+        QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
+                                  "SELECT station, local_run, recorded_at, subject, programme, answered + missed,"
+                                  " correct, errors, mean, status, count(*) OVER ()"
+                                  " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
+                                  " AND strpos(lower(subject), lower(coalesce(?::text, ''))) > 0"
+                                  " ORDER BY recorded_at::timestamptz DESC, station, local_run DESC LIMIT ?");
+        query.addBindValue(station);
+        query.addBindValue(station);
+        query.addBindValue(subject);
+        query.addBindValue(limit);
+        Execute(query);
+        while (query.next()) {
+            TLabHistory::TRow row;
+            row.Station = query.value(0).toString();
+            row.Run.Run = query.value(1).toLongLong();
+            row.Run.RecordedAt = query.value(2).toString();
+            row.Run.Subject = query.value(3).toString();
+            row.Run.Programme = OptionalInt(query.value(4));
+            row.Run.Count = OptionalInt(query.value(5));
+            row.Run.Correct = OptionalInt(query.value(6));
+            row.Run.Errors = OptionalInt(query.value(7));
+            row.Run.Mean = query.value(8).toString();
+            row.Run.Damaged = query.value(9).toString() != "ok";
+            history.Matching = query.value(10).toLongLong();
+            history.Rows.push_back(std::move(row));
+        }
+        if (query.lastError().isValid())
+            throw TSqlFailure{query.lastError()};
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    }
+    return history;
+}
+
+std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+    std::vector<TJournalRun> loaded;
+    try {
+        QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
+                                  "SELECT recorded_at, subject, port, programme, tempo, hand, layout, stimuli,"
+                                  " status, frame FROM runs WHERE station = ? AND local_run = ?");
+        for (const TLabRunKey& key : keys) {
+            query.addBindValue(key.Station);
+            query.addBindValue(key.Run);
+            Execute(query);
+            if (!query.next())
+                continue;
+            TJournalRun run;
+            run.Run = key.Run;
+            run.Station = key.Station;
+            run.RecordedAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
+            run.Subject = query.value(1).toString();
+            run.Port = query.value(2).toString();
+            const auto hand = HandFromName(query.value(5).toString());
+            const auto layout = LayoutFromName(query.value(6).toString());
+            if (!query.value(3).isNull() && !query.value(4).isNull() && hand && layout && !query.value(7).isNull())
+                run.Settings = TTestSettings{query.value(3).toInt(), query.value(4).toInt(), *hand, *layout,
+                                             query.value(7).toInt()};
+            run.Frame = query.value(9).toByteArray();
+            if (query.value(8).toString() == "ok") {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
+                run.Results = DecodeFrame(std::span(bytes, std::size_t(run.Frame.size())));
+            }
+            query.finish();
+            loaded.push_back(std::move(run));
+        }
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error);
+    }
+    return loaded;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <span>
+#include <vector>
+
+#include "ForwardedRun.h"
+#include "JournalRun.h"
+#include "LabAddress.h"
+#include "LabHistory.h"
+#include "LabRunKey.h"
+
+class QSqlError;
+
+// A connection to the laboratory's PostgreSQL database through Qt's QPSQL driver, on
+// the thread that made it (Qt SQL's connections belong to one thread). Opening creates
+// the schema when it is missing and migrates it by version. Every failure throws
+// TLabDbError with the reason in Polish; the connection is then closed, and the next
+// call opens it again.
+class TLabDatabase {
+public:
+    static inline const std::atomic<bool> NeverCancelled{false};
+
+    explicit TLabDatabase(const TLabAddress& address);
+    ~TLabDatabase();
+    TLabDatabase(const TLabDatabase&) = delete;
+    TLabDatabase& operator=(const TLabDatabase&) = delete;
+
+    const TLabAddress& Address() const { return FAddress; }
+    bool IsOpen() const { return !FConnection.isEmpty(); }
+
+    // Does nothing when open. The wait for the server ends soon after cancelled becomes
+    // true.
+    void Open(const std::atomic<bool>& cancelled = NeverCancelled);
+    void Close();
+
+    int SchemaVersion();
+    // "15.4".
+    QString ServerVersion();
+
+    // Stores a station's runs in one transaction, oldest first. A run the database has
+    // under the same station and number is left as it is, so a run sent twice is kept
+    // once; if that run is another one (the same name given to two stations, or a
+    // journal started anew) nothing is stored and the reason is thrown.
+    void Store(const QString& station, std::span<const TForwardedRun> runs);
+
+    QStringList Stations();
+    // The newest runs at most limit: of one station (or all for an empty name) whose
+    // subject code contains subject, whatever its case.
+    TLabHistory History(const QString& station, const QString& subject, int limit);
+    // The runs asked for, in that order; those the database does not have are left out.
+    std::vector<TJournalRun> Load(std::span<const TLabRunKey> keys);
+
+private:
+    void Connect(const std::atomic<bool>& cancelled);
+    void Migrate();
+    [[noreturn]] void Fail(const QSqlError& error);
+
+    TLabAddress FAddress;
+    QString FConnection;
+};

@@ -1,0 +1,3 @@
+#include "LabDbError.h"
+
+TLabDbError::TLabDbError(const QString& reason) : std::runtime_error(reason.toStdString()) {}

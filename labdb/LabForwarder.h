@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "ForwardStatus.h"
+#include "ForwardTiming.h"
+#include "LabSettings.h"
+
+class QObject;
+
+// Store and forward: on a thread of its own (never the window's, never the reader's),
+// with connections of its own, sends every run of the local journal that the
+// laboratory database has not acknowledged, oldest first, and marks it acknowledged in
+// the journal once the database has it. While the database cannot be reached it tries
+// again with a growing pause, and it catches up when the database returns, runs
+// recorded while the console was closed included. Its status goes to onStatus on the
+// receiver's thread, through the receiver's event loop.
+class TLabForwarder {
+public:
+    using TStatusHandler = std::function<void(const TForwardStatus&)>;
+
+    TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver,
+                  TStatusHandler onStatus, const TForwardTiming& timing = {});
+    // Stops the thread; waits for a statement under way, not for a pause.
+    ~TLabForwarder();
+    TLabForwarder(const TLabForwarder&) = delete;
+    TLabForwarder& operator=(const TLabForwarder&) = delete;
+
+    // A run was recorded.
+    void Nudge();
+    // Tries at once, whatever pause a failure began.
+    void RetryNow();
+    // Another address or station name, taken at the next step.
+    void Reconfigure(const TLabSettings& settings);
+
+private:
+    enum class TWake { Deadline, Nudged, Retry, Changed, Stopping };
+
+    void Run();
+    TWake Wait(std::chrono::steady_clock::time_point deadline);
+    void Publish(const TForwardStatus& status);
+
+    const QString FJournalPath;
+    const TForwardTiming FTiming;
+    // Outlives the forwarder.
+    QObject* const FReceiver;
+    TStatusHandler FOnStatus;
+
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    TLabSettings FSettings;
+    bool FNudged = false;
+    bool FRetry = false;
+    bool FChanged = true;
+    std::atomic<bool> FStopping{false};
+    std::thread FThread;
+};

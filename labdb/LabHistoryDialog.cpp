@@ -1,0 +1,344 @@
+#include "LabHistoryDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Application.h"
+#include "LabAddress.h"
+#include "LabDatabase.h"
+#include "LabDbError.h"
+#include "LabHistoryModel.h"
+#include "LabWorker.h"
+#include "WindowJournal.h"
+
+namespace {
+
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {110, 50, 110, 150, 55, 50, 62, 45, 72, 110};
+constexpr int TypingPauseMs = 300;
+const QString AllStations = "wszystkie";
+
+QLabel* WrappingLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& worker, TWindowJournal& journal,
+                                     QWidget* parent)
+    : QDialog(parent), FSettings(settings), FWorker(worker), FJournal(journal), FModel(new TLabHistoryModel(this)),
+      FSorted(new QSortFilterProxyModel(this)), FTyping(new QTimer(this))
+{
+    setObjectName("LabHistoryDialog");
+    setWindowTitle("Historia pracowni");
+    resize(900, 500);
+
+    auto* stationLabel = new QLabel("Stacja:", this);
+    StationFilter = new QComboBox(this);
+    StationFilter->setObjectName("StationFilter");
+    StationFilter->setMinimumContentsLength(16);
+    StationFilter->addItem(AllStations, QString());
+    stationLabel->setBuddy(StationFilter);
+    auto* subjectLabel = new QLabel("Badany:", this);
+    SubjectFilter = new QLineEdit(this);
+    SubjectFilter->setObjectName("SubjectFilter");
+    SubjectFilter->setPlaceholderText("część kodu badanego");
+    SubjectFilter->setClearButtonEnabled(true);
+    subjectLabel->setBuddy(SubjectFilter);
+    ButtonOdswiez = new QPushButton("Odśwież", this);
+    ButtonOdswiez->setObjectName("ButtonOdswiez");
+    Shown = new QLabel(this);
+    Shown->setObjectName("Shown");
+
+    FSorted->setSourceModel(FModel);
+    FSorted->setSortRole(Qt::DisplayRole);
+    Table = new QTableView(this);
+    Table->setObjectName("Table");
+    Table->setModel(FSorted);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setAlternatingRowColors(true);
+    Table->setWordWrap(false);
+    // As in the local history: nothing measured row by row, so ten thousand runs list at once.
+    Table->verticalHeader()->hide();
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < TLabHistoryModel::ColumnCount; ++column)
+        Table->setColumnWidth(column, ColumnWidths[column]);
+    Table->setSortingEnabled(true);
+    // The server's order, newest first, until the operator sorts otherwise.
+    Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+
+    ButtonPokaz = new QPushButton("Pokaż", this);
+    ButtonPokaz->setObjectName("ButtonPokaz");
+    ButtonPokaz->setToolTip("Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu");
+    ButtonZapisz = new QPushButton("Zapisz wyniki jako…", this);
+    ButtonZapisz->setObjectName("ButtonZapisz");
+    ButtonZapisz->setToolTip("Zapisuje zaznaczone badania do pliku CSV");
+    ButtonDrukuj = new QPushButton("Drukuj…", this);
+    ButtonDrukuj->setObjectName("ButtonDrukuj");
+    ButtonZamknij = new QPushButton("Zamknij", this);
+    ButtonZamknij->setObjectName("ButtonZamknij");
+    ButtonPokaz->setDefault(true);
+    Message = WrappingLabel(this, "Message");
+    Message->setStyleSheet("color: darkred");
+    Message->hide();
+    Status = WrappingLabel(this, "Status");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(stationLabel);
+    top->addWidget(StationFilter);
+    top->addSpacing(12);
+    top->addWidget(subjectLabel);
+    top->addWidget(SubjectFilter, 1);
+    top->addWidget(ButtonOdswiez);
+    top->addSpacing(12);
+    top->addWidget(Shown);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonPokaz);
+    buttons->addWidget(ButtonZapisz);
+    buttons->addWidget(ButtonDrukuj);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonZamknij);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Table, 1);
+    layout->addWidget(Message);
+    layout->addLayout(buttons);
+    layout->addWidget(Status);
+
+    const auto guarded = [this](void (TLabHistoryDialog::*handler)()) {
+        return [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); };
+    };
+    FTyping->setSingleShot(true);
+    FTyping->setInterval(TypingPauseMs);
+    connect(FTyping, &QTimer::timeout, this, guarded(&TLabHistoryDialog::Reload));
+    connect(SubjectFilter, &QLineEdit::textChanged, FTyping, qOverload<>(&QTimer::start));
+    connect(StationFilter, &QComboBox::activated, this, guarded(&TLabHistoryDialog::Reload));
+    connect(ButtonOdswiez, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::Reload));
+    connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PokazClick));
+    connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszClick));
+    connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::DrukujClick));
+    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
+    connect(Table, &QTableView::doubleClicked, this, guarded(&TLabHistoryDialog::PokazClick));
+    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+    connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
+
+    UpdateButtons();
+    Reload();
+}
+
+void TLabHistoryDialog::SetSettings(const TLabSettings& settings)
+{
+    FSettings = settings;
+}
+
+void TLabHistoryDialog::ShowStatus(const QString& text)
+{
+    Status->setText(text);
+}
+
+void TLabHistoryDialog::Reload()
+{
+    FTyping->stop();
+    const int request = ++FRequests;
+    Shown->setText("wczytywanie…");
+    TLabAddress address;
+    try {
+        address = TLabAddress::Parse(FSettings.Uri());
+    } catch (const TLabDbError& error) {
+        Loaded(request, {}, {}, FSettings.IsConfigured() ? "zły adres bazy: " + error.Reason()
+                                                         : "adres bazy laboratorium nie jest ustawiony "
+                                                           "(Wyniki → Baza laboratorium…)");
+        return;
+    }
+    const QString station = StationFilter->currentData().toString();
+    const QString subject = SubjectFilter->text().trimmed();
+    QPointer<TLabHistoryDialog> dialog(this);
+    FWorker.Post([=](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        QStringList stations;
+        TLabHistory history;
+        QString problem;
+        try {
+            TLabDatabase database(address);
+            database.Open(cancelled);
+            stations = database.Stations();
+            history = database.History(station, subject, Limit);
+        } catch (const TLabDbError& error) {
+            problem = error.Reason();
+        }
+        return [=] {
+            if (dialog)
+                TApplication::Guarded([&] { dialog->Loaded(request, stations, history, problem); });
+        };
+    });
+}
+
+void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const TLabHistory& history,
+                               const QString& problem)
+{
+    if (request != FRequests)
+        return;
+    if (!problem.isEmpty()) {
+        Shown->setText(QString());
+        Message->setText(QString("Nie można odczytać bazy laboratorium: %1.").arg(problem));
+        Message->show();
+        UpdateButtons();
+        return;
+    }
+    Message->hide();
+
+    const QString chosen = StationFilter->currentData().toString();
+    {
+        const QSignalBlocker quiet(StationFilter);
+        StationFilter->clear();
+        StationFilter->addItem(AllStations, QString());
+        for (const QString& station : stations)
+            StationFilter->addItem(station, station);
+        StationFilter->setCurrentIndex(std::max(0, StationFilter->findData(chosen)));
+    }
+
+    const QList<TLabRunKey> previous = [this] {
+        QList<TLabRunKey> keys;
+        for (const TLabRunKey& key : SelectedRuns())
+            keys << key;
+        return keys;
+    }();
+    FModel->SetHistory(history);
+    Shown->setText(qint64(history.Rows.size()) == history.Matching
+                       ? QString("badań: %1").arg(history.Matching)
+                       : QString("najnowsze %1 z %2 badań").arg(history.Rows.size()).arg(history.Matching));
+    for (int row = 0; row < FSorted->rowCount(); ++row) {
+        const QModelIndex index = FSorted->index(row, 0);
+        if (!previous.contains(FModel->Row(FSorted->mapToSource(index).row()).Key()))
+            continue;
+        Table->selectionModel()->setCurrentIndex(index,
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    if (!Table->selectionModel()->hasSelection() && FSorted->rowCount())
+        Table->selectionModel()->setCurrentIndex(FSorted->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    UpdateButtons();
+}
+
+void TLabHistoryDialog::UpdateButtons()
+{
+    const bool chosen = !SelectedRuns().empty();
+    ButtonPokaz->setEnabled(chosen);
+    ButtonZapisz->setEnabled(chosen);
+    ButtonDrukuj->setEnabled(chosen);
+}
+
+std::vector<TLabRunKey> TLabHistoryDialog::SelectedRuns() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : Table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    const QModelIndex current = Table->selectionModel()->currentIndex();
+    if (rows.empty() && current.isValid())
+        rows.push_back(current.row());
+    std::sort(rows.begin(), rows.end());
+    std::vector<TLabRunKey> keys;
+    for (const int row : rows)
+        keys.push_back(FModel->Row(FSorted->mapToSource(FSorted->index(row, 0)).row()).Key());
+    return keys;
+}
+
+void TLabHistoryDialog::WithRuns(const std::vector<TLabRunKey>& keys,
+                                 std::function<void(std::vector<TJournalRun>)> act)
+{
+    if (keys.empty())
+        return;
+    TLabAddress address;
+    try {
+        address = TLabAddress::Parse(FSettings.Uri());
+    } catch (const TLabDbError& error) {
+        Tell("Zły adres bazy laboratorium: " + error.Reason());
+        return;
+    }
+    QPointer<TLabHistoryDialog> dialog(this);
+    FWorker.Post([=](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        std::vector<TJournalRun> runs;
+        QString problem;
+        try {
+            TLabDatabase database(address);
+            database.Open(cancelled);
+            runs = database.Load(keys);
+        } catch (const TLabDbError& error) {
+            problem = error.Reason();
+        }
+        return [=] {
+            if (!dialog)
+                return;
+            TApplication::Guarded([&] {
+                if (!problem.isEmpty())
+                    dialog->Tell(QString("Nie można odczytać bazy laboratorium: %1").arg(problem));
+                else if (runs.empty())
+                    dialog->Tell("Tych badań nie ma już w bazie laboratorium");
+                else
+                    act(runs);
+            });
+        };
+    });
+}
+
+// Does not wait for the operator, as the window's own messages do not.
+void TLabHistoryDialog::Tell(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, "Velmora", text + ".", QMessageBox::Ok, this);
+    box->setObjectName("LabHistoryMessage");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TLabHistoryDialog::PokazClick()
+{
+    const std::vector<TLabRunKey> keys = SelectedRuns();
+    if (keys.empty())
+        return;
+    const QModelIndex current = Table->selectionModel()->currentIndex();
+    const TLabRunKey key = current.isValid() ? FModel->Row(FSorted->mapToSource(current).row()).Key() : keys.front();
+    QPointer<TLabHistoryDialog> dialog(this);
+    WithRuns({key}, [dialog, key](std::vector<TJournalRun> runs) {
+        const TJournalRun& run = runs.front();
+        if (!run.Results)
+            dialog->Tell(QString("Badanie nr %1 stacji %2 to odbiór uszkodzony: nie ma wyników do pokazania")
+                             .arg(key.Run)
+                             .arg(key.Station));
+        else if (!dialog->FJournal.ShowAgain(run))
+            dialog->Tell("Trwa badanie: wynik z historii można pokazać po jego zakończeniu");
+    });
+}
+
+void TLabHistoryDialog::ZapiszClick()
+{
+    QPointer<TLabHistoryDialog> dialog(this);
+    WithRuns(SelectedRuns(), [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.SaveRunsAs(runs); });
+}
+
+void TLabHistoryDialog::DrukujClick()
+{
+    const std::vector<TLabRunKey> keys = SelectedRuns();
+    if (keys.empty())
+        return;
+    QPointer<TLabHistoryDialog> dialog(this);
+    WithRuns({keys.front()}, [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.Print(runs.front()); });
+}

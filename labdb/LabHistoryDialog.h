@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "JournalRun.h"
+#include "LabHistory.h"
+#include "LabRunKey.h"
+#include "LabSettings.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+class TLabHistoryModel;
+class TLabWorker;
+class TWindowJournal;
+
+// "Historia pracowni…": the runs of every station in the laboratory database, newest
+// first, filtered by station and subject code on the server; "Pokaż", "Zapisz wyniki
+// jako…" and "Drukuj…" work on them as the local history does on local runs. All
+// reading is done by the worker; the window goes on meanwhile.
+class TLabHistoryDialog : public QDialog {
+public:
+    // The newest runs listed at most.
+    static constexpr int Limit = 10000;
+
+    TLabHistoryDialog(const TLabSettings& settings, TLabWorker& worker, TWindowJournal& journal, QWidget* parent);
+
+    // Asks the database again with the filters shown.
+    void Reload();
+    void ShowStatus(const QString& text);
+    void SetSettings(const TLabSettings& settings);
+
+    // The selected runs in the order shown; the current one when none is selected.
+    std::vector<TLabRunKey> SelectedRuns() const;
+
+    QComboBox* StationFilter;
+    QLineEdit* SubjectFilter;
+    QPushButton* ButtonOdswiez;
+    QLabel* Shown;
+    QTableView* Table;
+    QPushButton* ButtonPokaz;
+    QPushButton* ButtonZapisz;
+    QPushButton* ButtonDrukuj;
+    QPushButton* ButtonZamknij;
+    QLabel* Message;
+    QLabel* Status;
+
+private:
+    void UpdateButtons();
+    void Loaded(int request, const QStringList& stations, const TLabHistory& history, const QString& problem);
+    // Loads the runs on the worker, then acts on them here.
+    void WithRuns(const std::vector<TLabRunKey>& keys, std::function<void(std::vector<TJournalRun>)> act);
+    void Tell(const QString& text);
+
+    void PokazClick();
+    void ZapiszClick();
+    void DrukujClick();
+
+    TLabSettings FSettings;
+    TLabWorker& FWorker;
+    TWindowJournal& FJournal;
+    TLabHistoryModel* FModel;
+    QSortFilterProxyModel* FSorted;
+    QTimer* FTyping;
+    // Only the latest request's answer is shown.
+    int FRequests = 0;
+};

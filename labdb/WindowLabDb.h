@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "ForwardStatus.h"
+#include "LabSettings.h"
+
+class QAction;
+class TForm1;
+class TLabDatabaseDialog;
+class TLabForwarder;
+class TLabHistoryDialog;
+class TLabWorker;
+class TWindowJournal;
+
+// The laboratory database in the main window: "Historia pracowni…" and "Baza
+// laboratorium…" in the menu "Wyniki", the forwarder of the window's journal, told of
+// every run the window records, and its status in the history windows and the
+// settings dialog, never in a message box.
+class TWindowLabDb : public QObject {
+public:
+    TWindowLabDb(TForm1* window, TWindowJournal* journal);
+    ~TWindowLabDb() override;
+
+    const TLabSettings& Settings() const { return FSettings; }
+    const TForwardStatus& Status() const { return FStatus; }
+    // The dialogs, once opened and while they are.
+    TLabHistoryDialog* LabHistory() const;
+    TLabDatabaseDialog* DatabaseDialog() const;
+
+    QAction* ActionHistoriaPracowni;
+    QAction* ActionBazaLaboratorium;
+
+private:
+    void OnStatus(const TForwardStatus& status);
+    void ShowStatus();
+    void Apply(const TLabSettings& settings);
+
+    void HistoriaPracowniClick();
+    void BazaLaboratoriumClick();
+
+    TForm1* FWindow;
+    TWindowJournal* FJournal;
+    TLabSettings FSettings;
+    TForwardStatus FStatus;
+    QPointer<TLabHistoryDialog> FLabHistory;
+    QPointer<TLabDatabaseDialog> FDatabaseDialog;
+    // Declared last: their threads end first, before what they report to.
+    std::unique_ptr<TLabWorker> FWorker;
+    std::unique_ptr<TLabForwarder> FForwarder;
+};

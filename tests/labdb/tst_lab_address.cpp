@@ -1,0 +1,104 @@
+#include <QTest>
+
+#include "LabAddress.h"
+#include "LabDbError.h"
+#include "LabSettings.h"
+
+// The address of the laboratory database as an operator types it: what reaches libpq,
+// and what is refused, above all a password.
+class TestLabAddress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void station_data();
+    void station();
+};
+
+void TestLabAddress::parse_data()
+{
+    QTest::addColumn<QString>("uri");
+    // host|port|database|user|extra options, or the start of the reason it is refused.
+    QTest::addColumn<QString>("parsed");
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("everything") << "postgresql://velmora@serwer.lab:5433/wyniki" << "serwer.lab|5433|wyniki|velmora|"
+                                << "";
+    QTest::newRow("default port, short scheme, spaces")
+        << "  postgres://ola@10.0.0.5/velmora \n" << "10.0.0.5|5432|velmora|ola|" << "";
+    QTest::newRow("IPv6") << "postgresql://u@[::1]:6000/db" << "::1|6000|db|u|" << "";
+    QTest::newRow("local socket, the system's user") << "postgresql:///velmora" << "|5432|velmora||" << "";
+    QTest::newRow("escaped user") << "postgresql://jan%20kowalski@h/db" << "h|5432|db|jan kowalski|" << "";
+    QTest::newRow("ssl") << "postgresql://u@h/db?sslmode=verify-full&sslrootcert=/etc/ssl/lab.pem"
+                         << "h|5432|db|u|sslmode=verify-full;sslrootcert=/etc/ssl/lab.pem" << "";
+
+    QTest::newRow("password") << "postgresql://u:tajne@h/db" << "" << "adres zawiera hasło";
+    QTest::newRow("empty password") << "postgresql://u:@h/db" << "" << "adres zawiera hasło";
+    QTest::newRow("password as a parameter") << "postgresql://u@h/db?password=tajne" << "" << "adres zawiera hasło";
+    QTest::newRow("an option smuggled in a value")
+        << "postgresql://u@h/db?sslmode=require&sslcert=a%20passfile=/tmp/x" << "" << "wartość parametru „sslcert”";
+    QTest::newRow("other parameters") << "postgresql://u@h/db?options=-c%20x=1" << ""
+                                      << "nieobsługiwany parametr adresu „options”";
+    QTest::newRow("unknown sslmode") << "postgresql://u@h/db?sslmode=always" << "" << "nieznany tryb sslmode";
+    QTest::newRow("no database") << "postgresql://u@h:5432" << "" << "adres nie wskazuje bazy";
+    QTest::newRow("a path, not a database") << "postgresql://u@h/a/b" << "" << "adres nie wskazuje bazy";
+    QTest::newRow("two servers") << "postgresql://u@h1,h2/db" << "" << "adres może wskazywać tylko jeden serwer";
+    QTest::newRow("another scheme") << "mysql://u@h/db" << "" << "to nie jest adres bazy PostgreSQL";
+    QTest::newRow("a host name only") << "serwer.lab" << "" << "to nie jest adres bazy PostgreSQL";
+    QTest::newRow("bad port") << "postgresql://u@h:99999/db" << "" << "to nie jest adres bazy PostgreSQL";
+    QTest::newRow("nothing") << " " << "" << "nie podano adresu";
+}
+
+void TestLabAddress::parse()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, parsed);
+    QFETCH(QString, refused);
+    try {
+        const TLabAddress address = TLabAddress::Parse(uri);
+        QVERIFY2(!parsed.isEmpty(), qPrintable("taken: " + address.Uri()));
+        QCOMPARE(QString("%1|%2|%3|%4|%5")
+                     .arg(address.Host)
+                     .arg(address.Port)
+                     .arg(address.Database, address.User, address.Options.join(';')),
+                 parsed);
+        // Written back, the address means the same.
+        const TLabAddress again = TLabAddress::Parse(address.Uri());
+        QCOMPARE(again.Target(), address.Target());
+        QCOMPARE(again.ConnectOptions(), address.ConnectOptions());
+        QCOMPARE(again.User, address.User);
+        QVERIFY(address.ConnectOptions().startsWith("connect_timeout="));
+    } catch (const TLabDbError& error) {
+        QVERIFY2(parsed.isEmpty(), qPrintable(error.Reason()));
+        QVERIFY2(error.Reason().startsWith(refused), qPrintable(error.Reason()));
+    }
+}
+
+void TestLabAddress::station_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("checked");  // empty when refused
+
+    QTest::newRow("host name") << "lab-pc-03" << "lab-pc-03";
+    QTest::newRow("Polish, trimmed") << "  Pracownia Łódź 2 " << "Pracownia Łódź 2";
+    QTest::newRow("empty") << "   " << "";
+    QTest::newRow("control character") << "lab\tpc" << "";
+    QTest::newRow("longest") << QString(64, 'x') << QString(64, 'x');
+    QTest::newRow("too long") << QString(65, 'x') << "";
+}
+
+void TestLabAddress::station()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, checked);
+    try {
+        QCOMPARE(TLabSettings::CheckedStation(name), checked);
+    } catch (const TLabDbError& error) {
+        QVERIFY2(checked.isEmpty(), qPrintable(error.Reason()));
+        QVERIFY(error.Reason().startsWith("nazwa stacji"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLabAddress)
+#include "tst_lab_address.moc"

@@ -1,0 +1,626 @@
+#include <QDir>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include "AppTestMain.h"
+#include "ForwardStatus.h"
+#include "HistoryDialog.h"
+#include "Journal.h"
+#include "LabAddress.h"
+#include "LabDatabase.h"
+#include "LabDatabaseDialog.h"
+#include "LabDbError.h"
+#include "LabForwarder.h"
+#include "LabHistoryDialog.h"
+#include "LabWorker.h"
+#include "StringGrid.h"
+#include "TestFrame.h"
+#include "TestLabServer.h"
+#include "TestSpawn.h"
+#include "UnitForm.h"
+#include "WindowJournal.h"
+#include "WindowLabDb.h"
+
+using namespace std::chrono_literals;
+
+// The laboratory database on a real PostgreSQL server (scripts/with-postgres): what
+// arrives of the local journals, through outages, lost acknowledgements, two stations
+// at once and a station name given twice.
+class TestLabDb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void forwardedEqualToLocal_data();
+    void forwardedEqualToLocal();
+    void nothingLostWhileAway_data();
+    void nothingLostWhileAway();
+    void runSentTwiceIsStoredOnce();
+    void stationNameGivenTwiceStopsForwarding();
+    void twoStationsForwardAtOnce();
+    void historyOfTheLaboratory_data();
+    void historyOfTheLaboratory();
+    void newerSchemaIsRefused();
+    void addressWithAPasswordIsNeverUsed();
+    void connectionTestTellsWhy_data();
+    void connectionTestTellsWhy();
+    void windowForwardsWithoutInterrupting();
+
+private:
+    // A station: its own data folder with its journal, and its forwarder.
+    struct TStation {
+        QString Journal;
+        QString Name;
+        // Takes the status; made anew with each forwarder, so that whatever status an
+        // earlier one still had on its way goes with it.
+        std::unique_ptr<QObject> Receiver;
+        std::unique_ptr<TLabForwarder> Forwarder;
+        TForwardStatus Status;
+        bool Reported = false;
+    };
+
+    TStation& AddStation(const QString& name);
+    void Start(TStation& station);
+    static bool AllSent(const TStation& station);
+    static TJournalRun Run(const std::vector<std::uint8_t>& frame, const QString& subject);
+    static void Record(const QString& journal, int count, const QString& subject = "K",
+                       std::span<const TMigration> migrations = JournalMigrations());
+    QList<QStringList> Lab(const QString& sql, const QVariantList& values = {}) const;
+    QList<QStringList> Local(const QString& journal, const QString& sql) const;
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::vector<std::unique_ptr<TStation>> FStations;
+};
+
+namespace {
+
+const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
+constexpr int Patience = 30000;
+
+QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Every value as text that is the same for both databases: doubles to the last bit,
+// bytes in hexadecimal.
+QString Canonical(const QVariant& value)
+{
+    if (value.isNull())
+        return "NULL";
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 17);
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(value.toByteArray().toHex());
+    return value.toString();
+}
+
+QList<QStringList> Rows(QSqlQuery& query)
+{
+    QList<QStringList> rows;
+    if (query.lastError().isValid())
+        rows << QStringList{"<error>", query.lastError().text()};
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << Canonical(query.value(i));
+        rows << row;
+    }
+    return rows;
+}
+
+const QString RunColumns = "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
+                           " total_time, errors, correct, longest, shortest, mean, answered, missed, median,"
+                           " std_dev, frame";
+
+}  // namespace
+
+void TestLabDb::initTestCase()
+{
+    QVERIFY2(TestLabServer::IsThere(), "run through scripts/with-postgres, which starts the server");
+    QVERIFY(QSqlDatabase::isDriverAvailable("QPSQL"));
+}
+
+void TestLabDb::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    // Every test starts from an empty database, as a new laboratory does.
+    QCOMPARE(Lab("DROP TABLE IF EXISTS stimuli, runs, schema_version"), QList<QStringList>{});
+}
+
+void TestLabDb::cleanup()
+{
+    FStations.clear();
+    // A test that failed during an outage leaves the server running for the next.
+    TestLabServer::Control("start");
+}
+
+TestLabDb::TStation& TestLabDb::AddStation(const QString& name)
+{
+    auto station = std::make_unique<TStation>();
+    station->Name = name;
+    station->Journal = FDir->filePath(name + "/wyniki.sqlite");
+    FStations.push_back(std::move(station));
+    return *FStations.back();
+}
+
+void TestLabDb::Start(TStation& station)
+{
+    TLabSettings settings;
+    settings.SavedUri = TestLabServer::Uri();
+    settings.Station = station.Name;
+    station.Forwarder.reset();
+    station.Receiver = std::make_unique<QObject>();
+    station.Reported = false;
+    station.Forwarder = std::make_unique<TLabForwarder>(
+        station.Journal, settings, station.Receiver.get(),
+        [&station](const TForwardStatus& status) {
+            station.Status = status;
+            station.Reported = true;
+        },
+        Quick);
+}
+
+bool TestLabDb::AllSent(const TStation& station)
+{
+    return station.Reported && station.Status.Connected && station.Status.Problem.isEmpty() &&
+           station.Status.Waiting == 0;
+}
+
+TJournalRun TestLabDb::Run(const std::vector<std::uint8_t>& frame, const QString& subject)
+{
+    TJournalRun run = TJournalRun::Received(Bytes(frame), DecodeFrame(frame).value());
+    run.Subject = subject;
+    run.Port = "COM1";
+    return run;
+}
+
+void TestLabDb::Record(const QString& journal, int count, const QString& subject,
+                       std::span<const TMigration> migrations)
+{
+    TJournal local(journal, migrations);
+    for (int i = 0; i < count; ++i) {
+        TJournalRun run = Run(TestFrame(3, {{0, std::uint8_t(i % 100)}, {0, 50}, {0xFF, 0xFF}}), subject);
+        local.Record(run);
+    }
+}
+
+QList<QStringList> TestLabDb::Lab(const QString& sql, const QVariantList& values) const
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase database = TestLabServer::Connect("lab-reader");
+        if (!database.isOpen())
+            return {{"<no connection>", database.lastError().text()}};
+        QSqlQuery query(database);
+        // PostgreSQL prepares no DDL.
+        if (values.isEmpty()) {
+            query.exec(sql);
+        } else {
+            query.prepare(sql);
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            query.exec();
+        }
+        rows = Rows(query);
+    }
+    QSqlDatabase::removeDatabase("lab-reader");
+    return rows;
+}
+
+QList<QStringList> TestLabDb::Local(const QString& journal, const QString& sql) const
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "local-reader");
+        database.setDatabaseName(journal);
+        database.open();
+        QSqlQuery query(database);
+        query.exec(sql);
+        rows = Rows(query);
+    }
+    QSqlDatabase::removeDatabase("local-reader");
+    return rows;
+}
+
+void TestLabDb::forwardedEqualToLocal_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("settingsSent");
+    QTest::addColumn<QString>("subject");
+
+    // 41, 60 and 53 hundredths: a standard deviation with no short decimal form.
+    QTest::newRow("ordinary") << Bytes(TestFrame(3, {{0, 41}, {0, 60}, {0, 53}})) << false << true
+                              << "Łucja Żółć-07";
+    auto odd = TestFrame(4, {{0xFF, 5}, {1, 150}, {2, 50}, {5, 0xFF}});
+    odd[318] = odd[319] = 0xFF;
+    QTest::newRow("missed, odd bytes, settings never sent") << Bytes(odd) << false << false << "";
+    QTest::newRow("count above 98") << Bytes(TestFrame(120, std::vector<TestFrameRecord>(98, {0, 50}))) << false
+                                    << true << "O'Brien \"7\"; \\x00";
+    QTest::newRow("damaged reception") << QByteArray("\x00\xFF'\\\"", 5) + QByteArray(395, '\x55') << true << true
+                                       << "K1";
+}
+
+void TestLabDb::forwardedEqualToLocal()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    QFETCH(bool, settingsSent);
+    QFETCH(QString, subject);
+
+    TStation& station = AddStation("stacja-1");
+    {
+        TJournal journal(station.Journal);
+        Record(station.Journal, 2);
+        const std::span frame(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        TJournalRun run = damaged ? TJournalRun::DamagedReception(bytes) : TJournalRun::Received(bytes, *DecodeFrame(frame));
+        run.Subject = subject;
+        run.Port = "COM3";
+        if (settingsSent)
+            run.Settings = TTestSettings{2, 90, THand::Left, TLayout::Random, 98};
+        journal.Record(run);
+    }
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+
+    const QList<QStringList> local = Local(station.Journal, "SELECT run, " + RunColumns + " FROM runs ORDER BY run");
+    QCOMPARE(local.size(), 3);
+    QCOMPARE(Lab("SELECT local_run, " + RunColumns + " FROM runs WHERE station = 'stacja-1' ORDER BY local_run"),
+             local);
+    QCOMPARE(Lab("SELECT local_run, number, time FROM stimuli WHERE station = 'stacja-1' ORDER BY local_run, number"),
+             Local(station.Journal, "SELECT run, number, time FROM stimuli ORDER BY run, number"));
+    QCOMPARE(Local(station.Journal, "SELECT target, run FROM forwarded ORDER BY run"),
+             (QList<QStringList>{{TLabAddress::Parse(TestLabServer::Uri()).Target(), "1"},
+                                 {TLabAddress::Parse(TestLabServer::Uri()).Target(), "2"},
+                                 {TLabAddress::Parse(TestLabServer::Uri()).Target(), "3"}}));
+
+    // What the laboratory's history brings back decodes as the local record does.
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    const std::vector<TJournalRun> lab = database.Load(std::vector<TLabRunKey>{{"stacja-1", 3}});
+    const std::vector<TJournalRun> mine = TJournal(station.Journal).Load(std::vector<qint64>{3});
+    QCOMPARE(lab.size(), std::size_t(1));
+    QCOMPARE(lab[0].Frame, bytes);
+    QCOMPARE(lab[0].Results, mine[0].Results);
+    QCOMPARE(lab[0].Settings, mine[0].Settings);
+    QCOMPARE(lab[0].RecordedAt, mine[0].RecordedAt);
+    QCOMPARE(lab[0].Subject, subject);
+    QCOMPARE(lab[0].Station, QString("stacja-1"));
+}
+
+void TestLabDb::nothingLostWhileAway_data()
+{
+    QTest::addColumn<QString>("away");
+    QTest::newRow("server stopped while runs are recorded") << "server";
+    QTest::newRow("runs recorded while the console was closed") << "console";
+    QTest::newRow("runs recorded before the journal knew forwarding") << "older journal";
+}
+
+void TestLabDb::nothingLostWhileAway()
+{
+    QFETCH(QString, away);
+    TStation& station = AddStation("stacja-1");
+    // The first release of the journal had no table of acknowledgements.
+    Record(station.Journal, 3, "K", away == "older journal" ? JournalMigrations().first(1) : JournalMigrations());
+    if (away != "older journal") {
+        Start(station);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    }
+
+    if (away == "server") {
+        QVERIFY(TestLabServer::Control("stop"));
+        Record(station.Journal, 5);
+        station.Forwarder->Nudge();
+        QTRY_VERIFY_WITH_TIMEOUT(station.Status.Waiting == 5 && !station.Status.Problem.isEmpty(), Patience);
+        QVERIFY2(station.Status.Text().startsWith("Baza laboratorium: czeka 5 — serwer 127.0.0.1 odrzucił "
+                                                  "połączenie"),
+                 qPrintable(station.Status.Text()));
+        QVERIFY(TestLabServer::Control("start"));
+    } else {
+        station.Forwarder.reset();
+        Record(station.Journal, 5);
+        // The window's journal brings the file up to date before the forwarder starts.
+        TJournal(station.Journal).Open();
+        Start(station);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(station.Status.Text(), QString("Baza laboratorium: wysłane"));
+
+    QList<QStringList> inOrder;
+    for (int run = 1; run <= 8; ++run)
+        inOrder << QStringList{QString::number(run)};
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), inOrder);
+    QCOMPARE(Lab("SELECT count(*) FROM stimuli"), QList<QStringList>{{"24"}});
+}
+
+void TestLabDb::runSentTwiceIsStoredOnce()
+{
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 4);
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    const QList<QStringList> stored = Lab("SELECT local_run, " + RunColumns + " FROM runs ORDER BY local_run");
+    station.Forwarder.reset();
+
+    // The database took the runs, but the journal never heard: they are sent again.
+    QCOMPARE(Local(station.Journal, "DELETE FROM forwarded WHERE run >= 2"), QList<QStringList>{});
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(Lab("SELECT local_run, " + RunColumns + " FROM runs ORDER BY local_run"), stored);
+    QCOMPARE(Lab("SELECT count(*) FROM stimuli"), QList<QStringList>{{"12"}});
+    QCOMPARE(Local(station.Journal, "SELECT count(*) FROM forwarded"), QList<QStringList>{{"4"}});
+}
+
+void TestLabDb::stationNameGivenTwiceStopsForwarding()
+{
+    TStation& first = AddStation("pracownia");
+    Record(first.Journal, 2, "pierwsza");
+    Start(first);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(first), Patience);
+
+    // Another computer under the same name: its run 1 is not the run 1 kept.
+    TStation& second = AddStation("druga");
+    Record(second.Journal, 3, "druga");
+    second.Name = "pracownia";
+    Start(second);
+    QTRY_VERIFY_WITH_TIMEOUT(second.Status.Problem.contains("inne badanie stacji „pracownia” o numerze 1"),
+                             Patience);
+    QCOMPARE(second.Status.Waiting, qint64(3));
+    QCOMPARE(Lab("SELECT DISTINCT subject FROM runs"), QList<QStringList>{{"pierwsza"}});
+    QCOMPARE(Local(second.Journal, "SELECT count(*) FROM forwarded"), QList<QStringList>{{"0"}});
+
+    TLabSettings renamed;
+    renamed.SavedUri = TestLabServer::Uri();
+    renamed.Station = "pracownia-2";
+    second.Forwarder->Reconfigure(renamed);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(second), Patience);
+    QCOMPARE(Lab("SELECT station, count(*) FROM runs GROUP BY station ORDER BY station"),
+             (QList<QStringList>{{"pracownia", "2"}, {"pracownia-2", "3"}}));
+}
+
+void TestLabDb::twoStationsForwardAtOnce()
+{
+    constexpr int Runs = 150;
+    std::vector<pid_t> writers;
+    for (const QString name : {"stacja-A", "stacja-B"}) {
+        TStation& station = AddStation(name);
+        // Both start on an empty database: the schema is made once.
+        Record(station.Journal, 1, name);
+        Start(station);
+        // Each station's console records while its forwarder sends.
+        writers.push_back(Spawn(JOURNAL_WRITER, {station.Journal, name, QString::number(Runs - 1)}));
+    }
+    for (const pid_t writer : writers)
+        QCOMPARE(WaitFor(writer, Patience), 0);
+    for (const auto& station : FStations)
+        station->Forwarder->Nudge();
+
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, count(DISTINCT local_run), min(local_run), max(local_run), count(*)"
+                  " FROM runs GROUP BY station ORDER BY station"),
+             (QList<QStringList>{{"stacja-A", "150", "1", "150", "150"}, {"stacja-B", "150", "1", "150", "150"}}),
+             Patience);
+    QCOMPARE(Lab("SELECT count(*) FROM runs WHERE station <> subject"), QList<QStringList>{{"0"}});
+    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"1"}});
+}
+
+void TestLabDb::historyOfTheLaboratory_data()
+{
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("expected");  // station/run, newest first
+
+    QTest::newRow("everything") << "" << "" << QStringList{"B/2", "A/3", "B/1", "A/2", "A/1"};
+    QTest::newRow("one station") << "A" << "" << QStringList{"A/3", "A/2", "A/1"};
+    QTest::newRow("subject, any case, any station") << "" << "kowal" << QStringList{"B/2", "A/2", "A/1"};
+    QTest::newRow("both") << "B" << "KOWAL" << QStringList{"B/2"};
+    QTest::newRow("a percent sign is no wildcard") << "" << "%" << QStringList{"A/3"};
+    QTest::newRow("no such station") << "C" << "" << QStringList{};
+}
+
+void TestLabDb::historyOfTheLaboratory()
+{
+    QFETCH(QString, station);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, expected);
+
+    // Recorded at 09:00, 09:10 ... in two time zones' offsets: the order is by the moment.
+    const QList<std::tuple<QString, QString, int, int>> runs{
+        {"A", "Kowalski", 0, 3600}, {"A", "kowalska", 20, 3600}, {"A", "Nowak 100%", 40, 3600},
+        {"B", "Nowak", 30 + 60, 7200}, {"B", "KOWALEWSKI", 50 + 60, 7200}};
+    for (const auto& [name, code, minutes, offset] : runs) {
+        TStation* found = nullptr;
+        for (const auto& existing : FStations)
+            if (existing->Name == name)
+                found = existing.get();
+        TStation& at = found ? *found : AddStation(name);
+        TJournalRun run = Run(TestFrame(), code);
+        run.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 0).addSecs(minutes * 60), Qt::OffsetFromUTC, offset);
+        TJournal(at.Journal).Record(run);
+    }
+    for (const auto& at : FStations) {
+        Start(*at);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(*at), Patience);
+    }
+
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    QCOMPARE(database.Stations(), (QStringList{"A", "B"}));
+    const TLabHistory history = database.History(station, subject, 1000);
+    QStringList listed;
+    for (const TLabHistory::TRow& row : history.Rows)
+        listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
+    QCOMPARE(listed, expected);
+    QCOMPARE(history.Matching, qint64(expected.size()));
+
+    const TLabHistory newest = database.History(station, subject, 1);
+    QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
+    QCOMPARE(newest.Matching, qint64(expected.size()));
+}
+
+void TestLabDb::newerSchemaIsRefused()
+{
+    {
+        TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+        database.Open();
+        QCOMPARE(database.SchemaVersion(), 1);
+    }
+    QCOMPARE(Lab("UPDATE schema_version SET version = 7"), QList<QStringList>{});
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    try {
+        database.Open();
+        QFAIL("a database of a later console was written to");
+    } catch (const TLabDbError& error) {
+        QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
+    }
+    QVERIFY(!database.IsOpen());
+}
+
+// Even one that would work: the console keeps no password, whatever brought it.
+void TestLabDb::addressWithAPasswordIsNeverUsed()
+{
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 2);
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+
+    TLabSettings withPassword;
+    withPassword.EnvironmentUri = TestLabServer::Uri().replace("velmora@", "velmora:haslo@");
+    withPassword.Station = "stacja-1";
+    station.Forwarder->Reconfigure(withPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(station.Status.Waiting == -1, Patience);
+    QVERIFY2(station.Status.Text().startsWith("Baza laboratorium: zły adres bazy: adres zawiera hasło"),
+             qPrintable(station.Status.Text()));
+    Record(station.Journal, 1);
+    station.Forwarder->Nudge();
+    QTest::qWait(500);
+    QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{"2"}});
+}
+
+void TestLabDb::connectionTestTellsWhy_data()
+{
+    QTest::addColumn<QString>("uri");  // %1 the server's port
+    QTest::addColumn<QByteArray>("password");  // PGPASSWORD, none when empty
+    QTest::addColumn<QString>("told");  // a pattern
+
+    const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
+    QTest::newRow("connects") << lab << QByteArray()
+                              << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
+                                 "schemat w wersji 1\\)\\.$";
+    QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
+                                    << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
+                                       "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
+    QTest::newRow("no password for this user") << "postgresql://ktos@127.0.0.1:%1/velmora" << QByteArray()
+                                               << ": serwer wymaga hasła użytkownika „ktos”, a nie ma go w pliku "
+                                                  "~/\\.pgpass ani w zmiennej PGPASSWORD\\.$";
+    // Without a name server the name cannot be checked, and that is said instead.
+    QTest::newRow("unknown host") << "postgresql://velmora@nieistniejacy-serwer.invalid:%1/velmora" << QByteArray()
+                                  << ": (nieznany serwer|nie można teraz sprawdzić nazwy serwera) "
+                                     "„nieistniejacy-serwer\\.invalid”";
+    QTest::newRow("nothing listens") << "postgresql://velmora@127.0.0.1:1/velmora" << QByteArray()
+                                     << ": serwer 127\\.0\\.0\\.1 odrzucił połączenie na porcie 1: PostgreSQL tam nie "
+                                        "działa";
+    QTest::newRow("no such database") << "postgresql://velmora@127.0.0.1:%1/nieistniejaca" << QByteArray()
+                                      << ": na serwerze 127\\.0\\.0\\.1 nie ma bazy „nieistniejaca”\\.$";
+    QTest::newRow("a password in the address") << "postgresql://velmora:tajne@127.0.0.1:%1/velmora" << QByteArray()
+                                               << "^Zły adres: adres zawiera hasło, a konsola nie przechowuje haseł\\. "
+                                                  "Usuń hasło z adresu i wpisz je do pliku ~/\\.pgpass";
+}
+
+void TestLabDb::connectionTestTellsWhy()
+{
+    QFETCH(QString, uri);
+    QFETCH(QByteArray, password);
+    QFETCH(QString, told);
+    if (!password.isEmpty())
+        qputenv("PGPASSWORD", password);
+    const auto restore = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+
+    QObject receiver;
+    TLabWorker worker(&receiver);
+    TLabDatabaseDialog dialog(TLabSettings{}, worker, nullptr);
+    dialog.Address->setText(uri.contains("%1") ? uri.arg(TestLabServer::Port()) : uri);
+    dialog.ButtonSprawdz->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Result->text().startsWith("Łączenie"), Patience);
+    QVERIFY2(QRegularExpression(told).match(dialog.Result->text()).hasMatch(), qPrintable(dialog.Result->text()));
+}
+
+// The window records a run, and the laboratory has it without a word to the operator,
+// also when its server is away for a while; the laboratory's history brings it back.
+void TestLabDb::windowForwardsWithoutInterrupting()
+{
+    // A console of its own: a new journal and preferences, the laboratory's address.
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
+    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
+    const auto restore = qScopeGuard([data, config] {
+        qputenv("XDG_DATA_HOME", data);
+        qputenv("XDG_CONFIG_HOME", config);
+        qunsetenv("VELMORA_DATABASE");
+    });
+    TForm1 form({});
+    form.show();
+    const QString station = TLabSettings::DefaultStation();
+
+    const auto shown = [&form] {
+        QStringList texts{form.LabelBledy->text(), form.LabelPoprawn->text(), form.LabelCzas->text(),
+                          form.LabelSredCzas->text()};
+        for (int row = 1; row < form.StringGridWYN->RowCount(); ++row)
+            texts << form.StringGridWYN->Cell(1, row);
+        return texts;
+    };
+    const auto first = TestFrame(3, {{0, 41}, {0, 60}, {0, 53}});
+    form.FrameArrived(Bytes(first), *DecodeFrame(first));
+    const QStringList firstShown = shown();
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run FROM runs"), (QList<QStringList>{{station, "1"}}),
+                              Patience);
+    form.FJournal->ActionHistoria->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+                              Patience);
+
+    QVERIFY(TestLabServer::Control("stop"));
+    const auto second = TestFrame(2, {{1, 5}, {0xFF, 0xFF}});
+    form.FrameArrived(Bytes(second), *DecodeFrame(second));
+    QTRY_VERIFY_WITH_TIMEOUT(form.FJournal->History()->Status->text().startsWith("Baza laboratorium: czeka 1 — "),
+                             Patience);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QMessageBox*>(widget) || !widget->isVisible(), qPrintable(widget->objectName()));
+    QVERIFY(TestLabServer::Control("start"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+                              Patience);
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}));
+
+    form.FLabDb->ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* lab = form.FLabDb->LabHistory();
+    QVERIFY(lab);
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Table->model()->rowCount(), 2, Patience);
+    QCOMPARE(lab->Status->text(), QString("Baza laboratorium: wysłane"));
+    QCOMPARE(lab->Table->model()->index(1, 0).data().toString(), station);
+    QCOMPARE(lab->Table->model()->index(1, 1).data().toInt(), 1);
+    lab->Table->selectRow(1);
+    lab->ButtonPokaz->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), firstShown, Patience);
+}
+
+VELMORA_APP_TEST_MAIN(TestLabDb)
+#include "tst_labdb.moc"

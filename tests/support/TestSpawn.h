@@ -1,0 +1,57 @@
+#pragma once
+
+// Child processes for tests that also run threads: spawned, not forked, since
+// ThreadSanitizer does not follow a multi-threaded process's fork (QProcess forks).
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+// The child's process id, or -1. What it prints goes nowhere; what it complains of
+// goes to the test's output.
+inline pid_t Spawn(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> words{program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return failed ? -1 : child;
+}
+
+// The child's exit status; -1 when it did not end normally within timeoutMs (it is then
+// killed).
+inline int WaitFor(pid_t child, int timeoutMs)
+{
+    if (child <= 0)
+        return -1;
+    for (int waited = 0;; waited += 10) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0)
+            return -1;
+        if (waited >= timeoutMs) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        QThread::msleep(10);
+    }
+}
