@@ -5,7 +5,7 @@ QString TForwardStatus::Text() const
     if (!Configured)
         return "Baza laboratorium: nie ustawiona";
     if (Waiting < 0)
-        return QString("Baza laboratorium: %1").arg(Problem);
+        return QString("Baza laboratorium: %1").arg(Problem.isEmpty() ? QString("łączenie…") : Problem);
     const QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
     if (!Problem.isEmpty()) {
         const QString retry =

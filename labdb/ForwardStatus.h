@@ -9,8 +9,8 @@ struct TForwardStatus {
     bool Configured = false;
     // The last attempt reached the database.
     bool Connected = false;
-    // Runs of the local journal the database has not acknowledged yet; -1 when that
-    // cannot be known (no usable address).
+    // Runs of the local journal the database has not acknowledged yet; -1 while that is
+    // not known (before the first look, or without a usable address).
     qint64 Waiting = 0;
     // Why the last attempt failed; empty when it worked.
     QString Problem;

@@ -1,7 +1,6 @@
 #include "LabForwarder.h"
 
 #include <QDateTime>
-#include <QMetaObject>
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <unistd.h>
 
 #include "ForwardQueue.h"
+#include "HandOver.h"
 #include "JournalError.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
@@ -87,8 +87,7 @@ TLabForwarder::TWake TLabForwarder::Wait(Clock::time_point deadline)
 
 void TLabForwarder::Publish(const TForwardStatus& status)
 {
-    QMetaObject::invokeMethod(
-        FReceiver, [handler = FOnStatus, status] { handler(status); }, Qt::QueuedConnection);
+    HandOver(FReceiver, [handler = FOnStatus, status] { handler(status); });
 }
 
 void TLabForwarder::Run()

@@ -1,7 +1,8 @@
 #include "LabWorker.h"
 
-#include <QMetaObject>
 #include <exception>
+
+#include "HandOver.h"
 
 TLabWorker::TLabWorker(QObject* receiver) : FReceiver(receiver)
 {
@@ -47,6 +48,6 @@ void TLabWorker::Run()
             // Jobs tell their own failures; anything else only loses the job's outcome.
         }
         if (followUp && !FStopping)
-            QMetaObject::invokeMethod(FReceiver, std::move(followUp), Qt::QueuedConnection);
+            HandOver(FReceiver, std::move(followUp));
     }
 }

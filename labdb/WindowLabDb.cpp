@@ -39,16 +39,35 @@ TWindowLabDb::TWindowLabDb(TForm1* window, TWindowJournal* journal)
     // the window's receivers.
     const auto nudge = [this] {
         QMetaObject::invokeMethod(
-            this, [this] { FForwarder->Nudge(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (FForwarder)
+                    FForwarder->Nudge();
+            },
+            Qt::QueuedConnection);
     };
     connect(FWindow, &TForm1::FrameReceived, this, nudge);
     connect(FWindow, &TForm1::DamagedReceived, this, nudge);
 
-    FWorker = std::make_unique<TLabWorker>(this);
+    // A station without a laboratory database runs no thread for one.
+    if (FSettings.IsConfigured())
+        StartForwarder();
+    ShowStatus();
+}
+
+void TWindowLabDb::StartForwarder()
+{
+    FStatus.Configured = true;
+    FStatus.Waiting = -1;
     FForwarder = std::make_unique<TLabForwarder>(FJournal->Journal().Path(), FSettings, this,
                                                  [this](const TForwardStatus& status) { OnStatus(status); });
-    FStatus.Configured = FSettings.IsConfigured();
-    ShowStatus();
+}
+
+TLabWorker& TWindowLabDb::Worker()
+{
+    if (!FWorker)
+        FWorker = std::make_unique<TLabWorker>(this);
+    return *FWorker;
 }
 
 TWindowLabDb::~TWindowLabDb()
@@ -90,7 +109,10 @@ void TWindowLabDb::ShowStatus()
 void TWindowLabDb::Apply(const TLabSettings& settings)
 {
     FSettings = settings;
-    FForwarder->Reconfigure(FSettings);
+    if (FForwarder)
+        FForwarder->Reconfigure(FSettings);
+    else if (FSettings.IsConfigured())
+        StartForwarder();
     if (FLabHistory) {
         FLabHistory->SetSettings(FSettings);
         FLabHistory->Reload();
@@ -100,7 +122,7 @@ void TWindowLabDb::Apply(const TLabSettings& settings)
 void TWindowLabDb::HistoriaPracowniClick()
 {
     if (!FLabHistory) {
-        FLabHistory = new TLabHistoryDialog(FSettings, *FWorker, *FJournal, FWindow);
+        FLabHistory = new TLabHistoryDialog(FSettings, Worker(), *FJournal, FWindow);
         ShowStatus();
     } else {
         FLabHistory->Reload();
@@ -113,7 +135,7 @@ void TWindowLabDb::HistoriaPracowniClick()
 void TWindowLabDb::BazaLaboratoriumClick()
 {
     if (!FDatabaseDialog) {
-        FDatabaseDialog = new TLabDatabaseDialog(FSettings, *FWorker, FWindow);
+        FDatabaseDialog = new TLabDatabaseDialog(FSettings, Worker(), FWindow);
         FDatabaseDialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(FDatabaseDialog, &QDialog::accepted, this, [this] {
             if (FDatabaseDialog)

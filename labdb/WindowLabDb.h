@@ -34,6 +34,9 @@ public:
     QAction* ActionBazaLaboratorium;
 
 private:
+    void StartForwarder();
+    // Made at the first need.
+    TLabWorker& Worker();
     void OnStatus(const TForwardStatus& status);
     void ShowStatus();
     void Apply(const TLabSettings& settings);
