@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "HistoryModel.h"
+#include "RunTable.h"
 #include "WindowJournal.h"
 
 namespace {
@@ -42,24 +43,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     FFiltered->setFilterCaseSensitivity(Qt::CaseInsensitive);
     FFiltered->setSortRole(Qt::DisplayRole);
 
-    Table = new QTableView(this);
-    Table->setObjectName("Table");
-    Table->setModel(FFiltered);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setAlternatingRowColors(true);
-    Table->setWordWrap(false);
-    // Fixed row heights and column widths: nothing is measured row by row, so ten
-    // thousand runs list at once.
-    Table->verticalHeader()->hide();
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < THistoryModel::ColumnCount; ++column)
-        Table->setColumnWidth(column, ColumnWidths[column]);
-    Table->setSortingEnabled(true);
+    Table = MakeRunTable(this, FFiltered, ColumnWidths);
     Table->sortByColumn(THistoryModel::Number, Qt::DescendingOrder);
 
     ButtonPokaz = new QPushButton("Pokaż", this);

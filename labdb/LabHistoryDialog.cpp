@@ -21,6 +21,7 @@
 #include "LabDbError.h"
 #include "LabHistoryModel.h"
 #include "LabWorker.h"
+#include "RunTable.h"
 #include "WindowJournal.h"
 
 namespace {
@@ -67,23 +68,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
 
     FSorted->setSourceModel(FModel);
     FSorted->setSortRole(Qt::DisplayRole);
-    Table = new QTableView(this);
-    Table->setObjectName("Table");
-    Table->setModel(FSorted);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setAlternatingRowColors(true);
-    Table->setWordWrap(false);
-    // As in the local history: nothing measured row by row, so ten thousand runs list at once.
-    Table->verticalHeader()->hide();
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < TLabHistoryModel::ColumnCount; ++column)
-        Table->setColumnWidth(column, ColumnWidths[column]);
-    Table->setSortingEnabled(true);
+    Table = MakeRunTable(this, FSorted, ColumnWidths);
     // The server's order, newest first, until the operator sorts otherwise.
     Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
