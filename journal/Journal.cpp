@@ -15,6 +15,7 @@
 
 #include "JournalError.h"
 #include "RunStatistics.h"
+#include "SqlStatements.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr int BusyTimeoutMs = 5000;
 // SQLite's primary result codes that the journal tells apart.
 constexpr int SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteIoErr = 10,
               SqliteCorrupt = 11, SqliteFull = 13, SqliteCantOpen = 14, SqliteNotADb = 26;
-
-// A statement failed; the public operations turn it into a TJournalError.
-struct TSqlFailure {
-    QSqlError Error;
-};
 
 int PrimaryCode(const QSqlError& error)
 {
@@ -66,34 +62,20 @@ QSqlDatabase Database(const QString& connection)
     return QSqlDatabase::database(connection, false);
 }
 
+// The journal's statements name its connection; the statements themselves are shared.
 QSqlQuery Execute(const QString& connection, const QString& sql)
 {
-    QSqlQuery query(Database(connection));
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw TSqlFailure{query.lastError()};
-    return query;
-}
-
-void Execute(QSqlQuery& query)
-{
-    if (!query.exec())
-        throw TSqlFailure{query.lastError()};
+    return ::Execute(Database(connection), sql);
 }
 
 QSqlQuery Prepare(const QString& connection, const QString& sql)
 {
-    QSqlQuery query(Database(connection));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw TSqlFailure{query.lastError()};
-    return query;
+    return ::Prepare(Database(connection), sql);
 }
 
 QVariant SingleValue(const QString& connection, const QString& sql)
 {
-    QSqlQuery query = Execute(connection, sql);
-    return query.next() ? query.value(0) : QVariant();
+    return ::SingleValue(Database(connection), sql);
 }
 
 // The write lock is taken at BEGIN, so a second console waits there for the busy

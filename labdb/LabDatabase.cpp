@@ -12,6 +12,7 @@
 #include "LabSchema.h"
 #include "Protocol.h"
 #include "ServerProbe.h"
+#include "SqlStatements.h"
 
 namespace {
 
@@ -20,41 +21,6 @@ constexpr int ProbeTimeoutMs = 5000;
 constexpr qint64 MigrationLock = 0x56454C4D4F5241;
 
 std::atomic<int> ConnectionCount{0};
-
-// A statement failed: the public operations turn it into a TLabDbError.
-struct TSqlFailure {
-    QSqlError Error;
-};
-
-QSqlQuery Execute(const QSqlDatabase& database, const QString& sql)
-{
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw TSqlFailure{query.lastError()};
-    return query;
-}
-
-void Execute(QSqlQuery& query)
-{
-    if (!query.exec())
-        throw TSqlFailure{query.lastError()};
-}
-
-QSqlQuery Prepare(const QSqlDatabase& database, const QString& sql)
-{
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw TSqlFailure{query.lastError()};
-    return query;
-}
-
-QVariant SingleValue(const QSqlDatabase& database, const QString& sql)
-{
-    QSqlQuery query = Execute(database, sql);
-    return query.next() ? query.value(0) : QVariant();
-}
 
 template <class Work>
 void InTransaction(const QSqlDatabase& database, Work&& work)

@@ -1,0 +1,31 @@
+#include "SqlStatements.h"
+
+QSqlQuery Execute(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+void Execute(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw TSqlFailure{query.lastError()};
+}
+
+QSqlQuery Prepare(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw TSqlFailure{query.lastError()};
+    return query;
+}
+
+QVariant SingleValue(const QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query = Execute(database, sql);
+    return query.next() ? query.value(0) : QVariant();
+}
