@@ -45,7 +45,8 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         return;
     }
 
-    // An etched one-pixel frame, interrupted by the caption.
+    // An etched one-pixel frame, interrupted by the caption; nothing lies inside
+    // SC_GroupBoxContents, which TFramedWidget relies on when only its inside is exposed.
     const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget).adjusted(0, 0, -1, -1);
     const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
     painter->save();

@@ -9,6 +9,7 @@
 #include "AlertSound.h"
 #include "Application.h"
 #include "EnterPress.h"
+#include "FramedWidget.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "WindowJournal.h"
@@ -64,7 +65,7 @@ T* Place(T* widget, const char* name, QRect geometry)
 
 QFrame* Panel(QWidget* parent, const char* name, QRect geometry)
 {
-    auto* panel = Place(new QFrame(parent), name, geometry);
+    auto* panel = Place(new TFramedWidget<QFrame>(parent), name, geometry);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
     // The panels keep the button face when the window's background changes colour.
@@ -77,7 +78,7 @@ QFrame* Panel(QWidget* parent, const char* name, QRect geometry)
 
 QGroupBox* Group(QWidget* parent, const char* name, QRect geometry, const QString& caption)
 {
-    return Place(new QGroupBox(caption, parent), name, geometry);
+    return Place(new TFramedWidget<QGroupBox>(caption, parent), name, geometry);
 }
 
 QRadioButton* Radio(QWidget* parent, const char* name, QRect geometry, const QString& caption, bool checked = false)

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@ private slots:
     void leavingWaitOutsideAWait();
     void blinkPhases_data();
     void blinkPhases();
+    void blinkShowsWhatAFullPaintShows();
     void summaryComesBackOnlyWithResults();
     void errorFromAHandlerIsReported();
     void errorReportBox();
@@ -312,6 +314,24 @@ void TestWindow::blinkPhases()
     // The real timer drives the same handler.
     QSignalSpy ticks(FForm->Timer1, &QTimer::timeout);
     QVERIFY(ticks.wait(2000));
+    FForm->SetWaiting(false);
+}
+
+void TestWindow::blinkShowsWhatAFullPaintShows()
+{
+    // Panels and groups leave their drawing out while only the waiting labels change:
+    // what the screen shows after each blink must be what painting everything shows.
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->SetWaiting(true);
+    FForm->Timer1->stop();  // the blinks come from here, never between the two pictures
+    for (int tick = 0; tick < 4; ++tick) {
+        FForm->Timer1Timer();
+        QTest::qWait(20);
+        const QImage onScreen = FForm->screen()->grabWindow(FForm->winId()).toImage();
+        QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+                 FForm->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
     FForm->SetWaiting(false);
 }
 
