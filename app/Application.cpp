@@ -23,9 +23,20 @@ TApplication::TErrorReporter& Reporter()
     return reporter;
 }
 
+int& WithX11Defaults(int& argc)
+{
+    // Qt's X11 back end hands the window's pixels over in shared memory, and before it
+    // paints over pixels it handed over it waits for the X server to confirm it has read
+    // them: a round trip for each blink of the waiting labels. A window this small is
+    // cheaper to send over the connection. The operator's own setting is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Defaults(argc), argv)
 {
     // No display name: the desktop would append it to the window caption.
     setApplicationName("Velmora");
