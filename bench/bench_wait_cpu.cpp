@@ -1,10 +1,19 @@
 // What a console costs while it waits for a result: START has been pressed, the
 // apparatus is testing its subject and sends nothing. The waiting indicator blinks and
 // the reader watches the line; the whole process should stay near idle.
+//
+// On a display with a pointer the cost depends on where the pointer rests: while it is
+// over the window, Qt asks the X server where it is each time a waiting label
+// reappears. Both places an operator leaves it are measured: on START, where the run
+// was started with the mouse, and away from the window.
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <sys/resource.h>
 
 #include "Application.h"
@@ -24,18 +33,8 @@ double CpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-int Measure(int seconds)
+void Report(const char* pointer, int seconds)
 {
-    TBenchConsole console;
-    TForm1& form = console.Form();
-
-    form.ButtonStart->click();
-    if (!console.AwaitByte(CMD_START, 2000)) {
-        std::fprintf(stderr, "the apparatus never received START\n");
-        return 1;
-    }
-    RunEventLoop(500);  // the reader has started and settled into its wait
-
     const auto wallStart = TBenchClock::now();
     const double processStart = CpuSeconds(RUSAGE_SELF);
     const double uiStart = CpuSeconds(RUSAGE_THREAD);
@@ -44,22 +43,69 @@ int Measure(int seconds)
     const double processCpu = CpuSeconds(RUSAGE_SELF) - processStart;
     const double wall = std::chrono::duration<double>(TBenchClock::now() - wallStart).count();
 
+    const double percent = 100.0 * processCpu / wall;
+    const char* verdict = percent < GoalPercent ? "goal met" : "GOAL MISSED";
+    std::printf("Waiting for a result for %.2f s (START pressed, no bytes from the apparatus; pointer: %s)\n", wall,
+                pointer);
+    std::printf("  process CPU time: %.1f ms (user interface thread %.1f ms, other threads %.1f ms)\n",
+                processCpu * 1e3, uiCpu * 1e3, (processCpu - uiCpu) * 1e3);
+    std::printf("  CPU load: %.3f %% of one core (goal: under %.1f %%) -> %s\n", percent, GoalPercent, verdict);
+    std::printf("{\"benchmark\":\"bench_wait_cpu\",\"platform\":\"%s\",\"pointer\":\"%s\",\"seconds\":%.3f,"
+                "\"cpu_ms\":%.3f,\"ui_thread_cpu_ms\":%.3f,\"cpu_percent\":%.4f,\"goal_percent\":%.1f,"
+                "\"goal_met\":%s}\n",
+                qPrintable(QGuiApplication::platformName()), pointer, wall, processCpu * 1e3, uiCpu * 1e3, percent,
+                GoalPercent, percent < GoalPercent ? "true" : "false");
+    std::fflush(stdout);
+}
+
+// A corner of the screen outside the window, where the pointer rests when the operator
+// has turned to the subject.
+std::optional<QPoint> PlaceAwayFrom(const QWidget& window)
+{
+    const QRect screen = window.screen()->geometry();
+    for (const QPoint corner : {screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight()})
+        if (!window.frameGeometry().adjusted(-8, -8, 8, 8).contains(corner))
+            return corner;
+    return std::nullopt;
+}
+
+int Measure(int seconds)
+{
+    TBenchConsole console;
+    TForm1& form = console.Form();
+    const bool hasPointer = QGuiApplication::platformName() == "xcb";
+
+    if (hasPointer) {
+        QCursor::setPos(form.ButtonStart->mapToGlobal(form.ButtonStart->rect().center()));
+        RunEventLoop(300);  // the window learns that the pointer is over START
+    }
+    form.ButtonStart->click();
+    if (!console.AwaitByte(CMD_START, 2000)) {
+        std::fprintf(stderr, "the apparatus never received START\n");
+        return 1;
+    }
+    RunEventLoop(500);  // the reader has started and settled into its wait
+
+    if (!hasPointer) {
+        Report("none (no display)", seconds);
+    } else {
+        Report("on START", seconds);
+        const auto away = PlaceAwayFrom(form);
+        if (!away) {
+            std::fprintf(stderr, "the screen has no place outside the window for the pointer\n");
+            return 1;
+        }
+        QCursor::setPos(*away);
+        RunEventLoop(300);
+        Report("away from the window", seconds);
+    }
+
     const bool stillWaiting = form.Timer1->isActive() && !form.ButtonStart->isEnabled();
     form.NOWY->click();
     if (!stillWaiting) {
         std::fprintf(stderr, "the console left its waiting state without a result\n");
         return 1;
     }
-
-    const double percent = 100.0 * processCpu / wall;
-    std::printf("Waiting for a result for %.2f s (START pressed, no bytes from the apparatus)\n", wall);
-    std::printf("  process CPU time: %.1f ms (user interface thread %.1f ms, other threads %.1f ms)\n",
-                processCpu * 1e3, uiCpu * 1e3, (processCpu - uiCpu) * 1e3);
-    std::printf("  CPU load: %.3f %% of one core (goal: under %.1f %%) -> %s\n", percent, GoalPercent,
-                percent < GoalPercent ? "goal met" : "GOAL MISSED");
-    std::printf("{\"benchmark\":\"bench_wait_cpu\",\"seconds\":%.3f,\"cpu_ms\":%.3f,\"ui_thread_cpu_ms\":%.3f,"
-                "\"cpu_percent\":%.4f,\"goal_percent\":%.1f,\"goal_met\":%s}\n",
-                wall, processCpu * 1e3, uiCpu * 1e3, percent, GoalPercent, percent < GoalPercent ? "true" : "false");
     return 0;
 }
 
