@@ -10,72 +10,43 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdio>
 #include <exception>
-#include <optional>
-#include <sys/resource.h>
 
 #include "Application.h"
 #include "BenchConsole.h"
+#include "BenchCpu.h"
 #include "BenchOptions.h"
+#include "BenchPointer.h"
 #include "UnitForm.h"
 
 namespace {
 
 constexpr double GoalPercent = 0.3;
 
-double CpuSeconds(int who)
+void Report(const char* pointer, const TCpuLoad& load)
 {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void Report(const char* pointer, int seconds)
-{
-    const auto wallStart = TBenchClock::now();
-    const double processStart = CpuSeconds(RUSAGE_SELF);
-    const double uiStart = CpuSeconds(RUSAGE_THREAD);
-    RunEventLoop(seconds * 1000);
-    const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiStart;
-    const double processCpu = CpuSeconds(RUSAGE_SELF) - processStart;
-    const double wall = std::chrono::duration<double>(TBenchClock::now() - wallStart).count();
-
-    const double percent = 100.0 * processCpu / wall;
-    const char* verdict = percent < GoalPercent ? "goal met" : "GOAL MISSED";
-    std::printf("Waiting for a result for %.2f s (START pressed, no bytes from the apparatus; pointer: %s)\n", wall,
-                pointer);
+    const bool met = load.Percent() < GoalPercent;
+    std::printf("Waiting for a result for %.2f s (START pressed, no bytes from the apparatus; pointer: %s)\n",
+                load.Seconds, pointer);
     std::printf("  process CPU time: %.1f ms (user interface thread %.1f ms, other threads %.1f ms)\n",
-                processCpu * 1e3, uiCpu * 1e3, (processCpu - uiCpu) * 1e3);
-    std::printf("  CPU load: %.3f %% of one core (goal: under %.1f %%) -> %s\n", percent, GoalPercent, verdict);
+                load.ProcessMs, load.UiThreadMs, load.ProcessMs - load.UiThreadMs);
+    std::printf("  CPU load: %.3f %% of one core (goal: under %.1f %%) -> %s\n", load.Percent(), GoalPercent,
+                met ? "goal met" : "GOAL MISSED");
     std::printf("{\"benchmark\":\"bench_wait_cpu\",\"platform\":\"%s\",\"pointer\":\"%s\",\"seconds\":%.3f,"
                 "\"cpu_ms\":%.3f,\"ui_thread_cpu_ms\":%.3f,\"cpu_percent\":%.4f,\"goal_percent\":%.1f,"
                 "\"goal_met\":%s}\n",
-                qPrintable(QGuiApplication::platformName()), pointer, wall, processCpu * 1e3, uiCpu * 1e3, percent,
-                GoalPercent, percent < GoalPercent ? "true" : "false");
+                qPrintable(QGuiApplication::platformName()), pointer, load.Seconds, load.ProcessMs,
+                load.UiThreadMs, load.Percent(), GoalPercent, met ? "true" : "false");
     std::fflush(stdout);
-}
-
-// A corner of the screen outside the window, where the pointer rests when the operator
-// has turned to the subject.
-std::optional<QPoint> PlaceAwayFrom(const QWidget& window)
-{
-    const QRect screen = window.screen()->geometry();
-    for (const QPoint corner : {screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight()})
-        if (!window.frameGeometry().adjusted(-8, -8, 8, 8).contains(corner))
-            return corner;
-    return std::nullopt;
 }
 
 int Measure(int seconds)
 {
     TBenchConsole console;
     TForm1& form = console.Form();
-    const bool hasPointer = QGuiApplication::platformName() == "xcb";
 
-    if (hasPointer) {
+    if (DisplayHasPointer()) {
         QCursor::setPos(form.ButtonStart->mapToGlobal(form.ButtonStart->rect().center()));
         RunEventLoop(300);  // the window learns that the pointer is over START
     }
@@ -86,10 +57,10 @@ int Measure(int seconds)
     }
     RunEventLoop(500);  // the reader has started and settled into its wait
 
-    if (!hasPointer) {
-        Report("none (no display)", seconds);
+    if (!DisplayHasPointer()) {
+        Report("none (no display)", MeasureEventLoop(seconds));
     } else {
-        Report("on START", seconds);
+        Report("on START", MeasureEventLoop(seconds));
         const auto away = PlaceAwayFrom(form);
         if (!away) {
             std::fprintf(stderr, "the screen has no place outside the window for the pointer\n");
@@ -97,7 +68,7 @@ int Measure(int seconds)
         }
         QCursor::setPos(*away);
         RunEventLoop(300);
-        Report("away from the window", seconds);
+        Report("away from the window", MeasureEventLoop(seconds));
     }
 
     const bool stillWaiting = form.Timer1->isActive() && !form.ButtonStart->isEnabled();
