@@ -268,8 +268,18 @@ bool TSeriall::CloseLostPort(unsigned openCount)
 
 void TSeriall::SendByte(std::uint8_t byte)
 {
-    auto lock = LockHandle();
-    FHandle.WriteByte(byte);
+    unsigned openCount = 0;
+    {
+        auto lock = LockHandle();
+        // Without an open port the commands are greyed and there is nothing to tell.
+        if (!FHandle.IsOpen() || FHandle.WriteByte(byte))
+            return;
+        openCount = FOpenCount;
+    }
+    // A port that refuses a byte is as dead as one the reader finds hung up, and the
+    // operator must not believe the settings or a command went out. The window hears of
+    // it once the handler that sent the byte has finished, as it hears of the reader's.
+    QMetaObject::invokeMethod(Form1, [openCount] { Form1->LineLost(openCount); }, Qt::QueuedConnection);
 }
 
 void TSeriall::DiscardInput()

@@ -32,6 +32,8 @@ public:
     // Opens the named port of the system's list; a failure is reported in a message box
     // only when asked (the operator's own choice). Enables or disables the commands.
     bool OpenPort(const QString& name, bool report);
+    // Writes one byte to the open port; a port that refuses it is reported to the window
+    // as a lost line.
     void SendByte(std::uint8_t byte);
     // Drops what waits in the port's input queue.
     void DiscardInput();
@@ -52,8 +54,9 @@ public:
     // or the line fails. Reports a damaged reception and a lost line to the window.
     void ReadResults();
 
-    // A line the reader found dead is closed and its item disabled; false when the port
-    // has been replaced meanwhile (the open it belongs to is no longer the current one).
+    // A line found dead (by the reader, or by a byte it refused) is closed and its item
+    // disabled; false when the port has been replaced or closed meanwhile (the open it
+    // belongs to is no longer the current one), so a dead line is reported once.
     bool CloseLostPort(unsigned openCount);
 
     // Sets FStop and wakes a reader that waits, so it ends at once.

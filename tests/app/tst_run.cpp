@@ -37,6 +37,8 @@ private slots:
     void startWithoutAnOpenPort();
     void shorterResultAfterLonger();
     void hangUpMidFrame();
+    void commandOnADeadLine_data();
+    void commandOnADeadLine();
     void portPickedDuringARun();
     void closingTheWindowDuringARun();
     void closingAsksDuringARun_data();
@@ -364,6 +366,38 @@ void TestRun::hangUpMidFrame()
     const QDir descriptors("/proc/self/fd");
     for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System))
         QVERIFY(fd.symLinkTarget() != device);
+}
+
+void TestRun::commandOnADeadLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("PRZEŚLIJ PARAMETRY") << "ButtonPrzeslij";
+    QTest::newRow("START") << "ButtonStart";
+    QTest::newRow("NOWY") << "NOWY";
+}
+
+void TestRun::commandOnADeadLine()
+{
+    // No run is awaited, so no reader watches the line: the refused byte is the only sign.
+    QFETCH(QString, command);
+    (*FPorts)["COM1"].CloseMaster();
+    QString report;
+    WhenModalAppears([&](QWidget* dialog) {
+        report = qobject_cast<QMessageBox*>(dialog)->text();
+        dialog->close();
+    });
+    FForm->findChild<QPushButton*>(command)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 5000);
+    QVERIFY2(report.contains("COM1") && report.contains("utracone") && report.contains(" Port COM"),
+             qPrintable(report));
+    QTest::qWait(300);
+    QVERIFY(!QApplication::activeModalWidget());  // told once, also when a reader found it too
+    QVERIFY(!FForm->FReader || ReaderEnded());
+    QVERIFY(!FForm->Timer1->isActive());
+    QVERIFY(FForm->LabelODP1->isHidden());
+    for (QWidget* button : {FForm->ButtonPrzeslij, FForm->ButtonStart, FForm->NOWY})
+        QVERIFY(!button->isEnabled());
+    QVERIFY(!FForm->Item1->actions().at(0)->isEnabled());
 }
 
 void TestRun::portPickedDuringARun()
