@@ -35,6 +35,9 @@ void TForm1::LineLost(unsigned openCount)
 {
     if (!FSerial->CloseLostPort(openCount))
         return;
+    // A reader started on the dead line (START whose byte the port refused) may not have
+    // seen it hang up before the port was closed: it ends here instead of waiting on.
+    FSerial->RequestStop();
     SetWaiting(false);
     Tell(this, "Połączenie z portem " + FSerial->PortName() +
                    " zostało utracone.\nSprawdź kabel i wybierz port ponownie z menu \" Port COM\".");
