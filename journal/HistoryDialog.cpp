@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "HistoryModel.h"
+#include "RunActions.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
 
@@ -46,17 +47,11 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     Table = MakeRunTable(this, FFiltered, ColumnWidths);
     Table->sortByColumn(THistoryModel::Number, Qt::DescendingOrder);
 
-    ButtonPokaz = new QPushButton("Pokaż", this);
-    ButtonPokaz->setObjectName("ButtonPokaz");
-    ButtonPokaz->setToolTip("Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu");
-    ButtonZapisz = new QPushButton("Zapisz wyniki jako…", this);
-    ButtonZapisz->setObjectName("ButtonZapisz");
-    ButtonZapisz->setToolTip("Zapisuje zaznaczone badania do pliku CSV");
-    ButtonDrukuj = new QPushButton("Drukuj…", this);
-    ButtonDrukuj->setObjectName("ButtonDrukuj");
-    ButtonZamknij = new QPushButton("Zamknij", this);
-    ButtonZamknij->setObjectName("ButtonZamknij");
-    ButtonPokaz->setDefault(true);
+    const TRunActions actions = MakeRunActions(this);
+    ButtonPokaz = actions.Pokaz;
+    ButtonZapisz = actions.Zapisz;
+    ButtonDrukuj = actions.Drukuj;
+    ButtonZamknij = actions.Zamknij;
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -66,16 +61,10 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     top->addWidget(Filter, 1);
     top->addSpacing(12);
     top->addWidget(Shown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonPokaz);
-    buttons->addWidget(ButtonZapisz);
-    buttons->addWidget(ButtonDrukuj);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Table, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(actions.Row);
     layout->addWidget(Status);
 
     const auto guarded = [this](void (THistoryDialog::*handler)()) {
@@ -88,7 +77,6 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&THistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&THistoryDialog::DrukujClick));
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
     connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });

@@ -21,6 +21,7 @@
 #include "LabDbError.h"
 #include "LabHistoryModel.h"
 #include "LabWorker.h"
+#include "RunActions.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
 
@@ -72,17 +73,11 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     // The server's order, newest first, until the operator sorts otherwise.
     Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
-    ButtonPokaz = new QPushButton("Pokaż", this);
-    ButtonPokaz->setObjectName("ButtonPokaz");
-    ButtonPokaz->setToolTip("Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu");
-    ButtonZapisz = new QPushButton("Zapisz wyniki jako…", this);
-    ButtonZapisz->setObjectName("ButtonZapisz");
-    ButtonZapisz->setToolTip("Zapisuje zaznaczone badania do pliku CSV");
-    ButtonDrukuj = new QPushButton("Drukuj…", this);
-    ButtonDrukuj->setObjectName("ButtonDrukuj");
-    ButtonZamknij = new QPushButton("Zamknij", this);
-    ButtonZamknij->setObjectName("ButtonZamknij");
-    ButtonPokaz->setDefault(true);
+    const TRunActions actions = MakeRunActions(this);
+    ButtonPokaz = actions.Pokaz;
+    ButtonZapisz = actions.Zapisz;
+    ButtonDrukuj = actions.Drukuj;
+    ButtonZamknij = actions.Zamknij;
     Message = WrappingLabel(this, "Message");
     Message->setStyleSheet("color: darkred");
     Message->hide();
@@ -97,17 +92,11 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     top->addWidget(ButtonOdswiez);
     top->addSpacing(12);
     top->addWidget(Shown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonPokaz);
-    buttons->addWidget(ButtonZapisz);
-    buttons->addWidget(ButtonDrukuj);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Table, 1);
     layout->addWidget(Message);
-    layout->addLayout(buttons);
+    layout->addLayout(actions.Row);
     layout->addWidget(Status);
 
     const auto guarded = [this](void (TLabHistoryDialog::*handler)()) {
@@ -122,7 +111,6 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::DrukujClick));
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
     connect(Table, &QTableView::doubleClicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });

@@ -1,0 +1,36 @@
+#include "RunActions.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* Button(QDialog* window, const char* name, const QString& caption, const QString& toolTip = {})
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+}  // namespace
+
+TRunActions MakeRunActions(QDialog* window)
+{
+    TRunActions actions{
+        Button(window, "ButtonPokaz", "Pokaż", "Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu"),
+        Button(window, "ButtonZapisz", "Zapisz wyniki jako…", "Zapisuje zaznaczone badania do pliku CSV"),
+        Button(window, "ButtonDrukuj", "Drukuj…"),
+        Button(window, "ButtonZamknij", "Zamknij"),
+        new QHBoxLayout,
+    };
+    actions.Pokaz->setDefault(true);
+    QObject::connect(actions.Zamknij, &QPushButton::clicked, window, &QDialog::close);
+    actions.Row->addWidget(actions.Pokaz);
+    actions.Row->addWidget(actions.Zapisz);
+    actions.Row->addWidget(actions.Drukuj);
+    actions.Row->addStretch(1);
+    actions.Row->addWidget(actions.Zamknij);
+    return actions;
+}
