@@ -5,6 +5,7 @@
 #include "Protocol.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
+#include "Session.h"
 #include "UnitForm.h"
 
 void TForm1::EnableTempoChoice(bool Value)
@@ -46,6 +47,13 @@ void TForm1::RB_PR3Click()
     EnableCountChoice(false);
 }
 
+// The option groups are disabled while a run is awaited, so during one this is the
+// programme that was checked at START.
+int TForm1::CheckedProgramme() const
+{
+    return RB_PR1->isChecked() ? 1 : RB_PR2->isChecked() ? 2 : RB_PR3->isChecked() ? 3 : 0;
+}
+
 // The selected button of each group, disabled ones included.
 TTestSettings TForm1::SelectedSettings() const
 {
@@ -64,8 +72,9 @@ void TForm1::ButtonPrzeslijClick()
     BtnWYK->setEnabled(false);
     FSerial->SendByte(CMD_RESET);
     HideSummary();
-    FSentSettings = SelectedSettings();
-    const TSettingsBytes bytes = EncodeSettings(*FSentSettings);
+    const TTestSettings settings = SelectedSettings();
+    FSession->SettingsSent(settings);
+    const TSettingsBytes bytes = EncodeSettings(settings);
     FSerial->SendByte(bytes[0]);
     FSerial->SendByte(bytes[1]);
 }
@@ -91,7 +100,7 @@ void TForm1::ButtonStartClick()
         BtnSTER->setFocus();
     ButtonPrzeslij->setEnabled(false);
     ButtonStart->setEnabled(false);
-    FReader = std::make_unique<TReadCom>();
+    FReader = std::make_unique<TReadCom>(*FSerial);
     FReader->Start();
 }
 

@@ -12,6 +12,7 @@
 #include "FramedWidget.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
+#include "Session.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
 
@@ -134,7 +135,8 @@ void SetTabOrder(std::initializer_list<QWidget*> chain)
 
 }  // namespace
 
-TForm1::TForm1(const QStringList& arguments) : FArguments(arguments), FAlertSound(std::make_unique<TAlertSound>())
+TForm1::TForm1(const QStringList& arguments)
+    : FArguments(arguments), FSession(new TSession(this)), FAlertSound(std::make_unique<TAlertSound>())
 {
     Form1 = this;
     CreateLayout();
@@ -332,7 +334,8 @@ void TForm1::CreateControlPage()
 void TForm1::FormCreate()
 {
     FSerial = std::make_unique<TSeriall>();
-    FSerial->LoadPorts();
+    ConnectLink();
+    FSerial->LoadPorts(Item1);
 
     StringGridWYN->SetCell(0, 0, "NR");
     StringGridWYN->SetCell(1, 0, "CZAS [SEK,SET]");
@@ -349,8 +352,9 @@ void TForm1::FormCreate()
         BitBtn_Los98->show();
     }
 
-    FJournal = new TWindowJournal(this);
-    FLabDb = new TWindowLabDb(this, FJournal);
+    connect(FSession, &TSession::BroughtBack, this, [this](const TJournalRun& run) { BringBack(run); });
+    FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
+    FLabDb = new TWindowLabDb(this, *FSession, FJournal);
 }
 
 void TForm1::FormDestroy()
@@ -378,7 +382,7 @@ void TForm1::CloseAtOnce()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // A run lasts minutes and can't be resumed: a slip of the hand must not end it.
-    if (Timer1->isActive() && !FCloseAtOnce) {
+    if (FSession->RunAwaited() && !FCloseAtOnce) {
         QMessageBox box(QMessageBox::Question, "Velmora",
                         "Trwa badanie: konsola czeka na wyniki z aparatu.\nCzy zakończyć badanie i zamknąć program?",
                         QMessageBox::Yes | QMessageBox::No, this);
@@ -431,10 +435,12 @@ void TForm1::HideSummary()
 void TForm1::SetWaiting(bool Value)
 {
     if (Value) {
+        FSession->RunStarted(CheckedProgramme());
         Timer1->start();
         FRunClock.start();
         ShowRunTime();
     } else {
+        FSession->WaitEnded();
         Timer1->stop();
     }
     LabelCzasBadania->setVisible(Value);
@@ -450,8 +456,9 @@ void TForm1::ShowRunTime()
 {
     QString text = MinutesAndSeconds(FRunClock.elapsed() / 1000);
     // Only PR 1 sets the pace, so only its length is known in advance.
-    if (FSentSettings && FSentSettings->Programme == 1)
-        text += " / " + MinutesAndSeconds(qint64(FSentSettings->Stimuli) * 60 / FSentSettings->Tempo);
+    const std::optional<TTestSettings>& sent = FSession->SentSettings();
+    if (sent && sent->Programme == 1)
+        text += " / " + MinutesAndSeconds(qint64(sent->Stimuli) * 60 / sent->Tempo);
     if (LabelCzasBadania->text() != text)
         LabelCzasBadania->setText(text);
 }

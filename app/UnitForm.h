@@ -19,16 +19,20 @@
 #include "StringGrid.h"
 #include "Tagged.h"
 
+#include "JournalRun.h"
 #include "Protocol.h"
 
 class TAlertSound;
 class TReadCom;
 class TSeriall;
+class TSession;
 class TWindowJournal;
 class TWindowLabDb;
 
 // The console's one window: the navigation column, the three pages lying on one
-// another (control, detailed results, chart) and the waiting indicator.
+// another (control, detailed results, chart) and the waiting indicator. Its controls
+// and fields are its own: others learn what happens from the session, and act through
+// the few functions below.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -37,6 +41,25 @@ public:
     explicit TForm1(const QStringList& arguments);
     ~TForm1() override;
 
+    TSession& Session() { return *FSession; }
+    TSeriall& Serial() { return *FSerial; }
+    // The reader started last, or null before the first START.
+    TReadCom* Reader() { return FReader.get(); }
+    TWindowJournal& Journal() { return *FJournal; }
+    TWindowLabDb& LabDb() { return *FLabDb; }
+
+    // Closes without asking, also during a run: the system is ending the session.
+    void CloseAtOnce();
+
+signals:
+    // A decoded result has reached the window; its presentation follows.
+    void ResultsReceived(const TTestResults& results);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // The layout: one field per control, named as the control.
     QMenuBar* MenuGlowne;
     QMenu* Item1;
@@ -114,52 +137,6 @@ public:
     // Beside the layout: how long the awaited run has lasted (and, for PR 1, will last).
     QLabel* LabelCzasBadania;
 
-    std::unique_ptr<TSeriall> FSerial;
-    std::unique_ptr<TReadCom> FReader;
-    // What PRZEŚLIJ PARAMETRY sent last in this console's life; nothing before the first.
-    std::optional<TTestSettings> FSentSettings;
-    // The results journal: the field "Badany:", the menu "Wyniki" and the recording of
-    // every reception; a child of the window.
-    TWindowJournal* FJournal = nullptr;
-    // The laboratory database: the forwarding of the journal's runs and its menu items;
-    // a child of the window.
-    TWindowLabDb* FLabDb = nullptr;
-
-    void HideAllPanels();
-    void HideSummary();
-    void SetWaiting(bool Value);
-
-    void EnableTempoChoice(bool Value);
-    void EnableLayoutChoice(bool Value);
-    void EnableCountChoice(bool Value);
-    TTestSettings SelectedSettings() const;
-
-    void ShowResults(const TTestResults& results);
-    // ShowResults without the waiting state and the attention: the table and the labels,
-    // then the summary labels of a programme (1, 2, 3; none for another value).
-    void FillResults(const TTestResults& results);
-    void ShowSummary(int programme);
-    int CheckedProgramme() const;
-    // What the reader hands over, on the window's thread: a frame (its bytes and their
-    // results), a damaged reception (what came, and how many bytes in all), a dead line
-    // (the open of the port it belongs to).
-    void FrameArrived(const QByteArray& frame, const TTestResults& results);
-    void DamagedArrived(const QByteArray& bytes, quint64 received);
-    void LineLost(unsigned openCount);
-    // Closes without asking, also during a run: the system is ending the session.
-    void CloseAtOnce();
-    // Waits in 20 ms slices, processing the window's events after each.
-    static void Pause(int ms);
-
-signals:
-    // A decoded result has reached the window; its presentation follows.
-    void ResultsReceived(const TTestResults& results);
-    // A valid frame has arrived: its 328 bytes and their results, before the presentation.
-    void FrameReceived(const QByteArray& frame, const TTestResults& results);
-    // A run received a frame's worth of bytes or more, none of them a valid frame.
-    void DamagedReceived(const QByteArray& bytes);
-
-public slots:
     void ButtonPrzeslijClick();
     void ButtonStartClick();
     void NOWYClick();
@@ -173,11 +150,37 @@ public slots:
     void BtnWYKClick();
     void PortItemClick(QAction* item);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void HideAllPanels();
+    void HideSummary();
+    void SetWaiting(bool Value);
 
-private:
+    void EnableTempoChoice(bool Value);
+    void EnableLayoutChoice(bool Value);
+    void EnableCountChoice(bool Value);
+    TTestSettings SelectedSettings() const;
+    int CheckedProgramme() const;
+
+    // The link's touch points, the only ones: it fills the menu Item1 with the ports,
+    // enables or disables ButtonPrzeslij, ButtonStart and NOWY with every open, and
+    // hands over, queued to this thread, what the reader found: a frame (its bytes and
+    // their results), a damaged reception (what came, and how many bytes in all), a
+    // dead line (the open of the port it belongs to).
+    void ConnectLink();
+    void EnableCommands(bool enabled);
+    void FrameArrived(const QByteArray& frame, const TTestResults& results);
+    void DamagedArrived(const QByteArray& bytes, quint64 received);
+    void LineLost(unsigned openCount);
+
+    void ShowResults(const TTestResults& results);
+    // ShowResults without the waiting state and the attention: the table and the labels,
+    // then the summary labels of a programme (1, 2, 3; none for another value).
+    void FillResults(const TTestResults& results);
+    void ShowSummary(int programme);
+    void BringBack(const TJournalRun& run);
+    // The chart of the table shown, drawn on WYKRES's own bitmap: what the page shows and
+    // what "Zapisz wykres jako…" saves. Throws what the drawing throws.
+    const QImage& DrawChart();
+
     // Connects an event handler of the window behind the default error report.
     template <class Sender, class Signal>
     void Handle(Sender* sender, Signal signal, void (TForm1::*handler)())
@@ -188,6 +191,8 @@ private:
     void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     void ShowRunTime();
     void DrawAttention();
+    // Waits in 20 ms slices, processing the window's events after each.
+    static void Pause(int ms);
     void StopReader();
 
     void CreateLayout();
@@ -201,11 +206,18 @@ private:
     QStringList FArguments;
     bool FCentred = false;
     bool FCloseAtOnce = false;
+    TSession* FSession;
     std::unique_ptr<TAlertSound> FAlertSound;
     QElapsedTimer FRunClock;
+    std::unique_ptr<TSeriall> FSerial;
+    std::unique_ptr<TReadCom> FReader;
+    // The results journal: the field "Badany:", the menu "Wyniki" and the recording of
+    // every reception; a child of the window.
+    TWindowJournal* FJournal = nullptr;
+    // The laboratory database: the forwarding of the journal's runs and its menu items;
+    // a child of the window.
+    TWindowLabDb* FLabDb = nullptr;
 };
-
-Q_DECLARE_METATYPE(TTestResults)
 
 // The one main window, set from the moment its construction begins.
 extern TForm1* Form1;

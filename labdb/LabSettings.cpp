@@ -4,7 +4,7 @@
 #include <QSysInfo>
 
 #include "LabDbError.h"
-#include "SubjectField.h"
+#include "Preferences.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const char* const EnvironmentName = "VELMORA_DATABASE";
 
 TLabSettings TLabSettings::Load()
 {
-    const QSettings preferences(TSubjectField::PreferencesPath(), QSettings::IniFormat);
+    const QSettings preferences(PreferencesPath(), QSettings::IniFormat);
     TLabSettings settings;
     settings.SavedUri = preferences.value(AddressKey).toString().trimmed();
     settings.EnvironmentUri = qEnvironmentVariable(EnvironmentName).trimmed();
@@ -50,7 +50,7 @@ QString TLabSettings::CheckedStation(const QString& name)
 
 void TLabSettings::Save() const
 {
-    QSettings preferences(TSubjectField::PreferencesPath(), QSettings::IniFormat);
+    QSettings preferences(PreferencesPath(), QSettings::IniFormat);
     preferences.setValue(AddressKey, SavedUri.trimmed());
     preferences.setValue(StationKey, Station);
     preferences.sync();

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "Seriall_Unit.h"
-#include "UnitForm.h"
 
 TReadCom::~TReadCom()
 {
@@ -23,7 +22,7 @@ void TReadCom::Start()
 
 void TReadCom::Execute()
 {
-    Form1->FSerial->ReadResults();
+    FSerial.ReadResults();
 }
 
 bool TReadCom::Wait(int timeoutMs)

@@ -4,13 +4,15 @@
 #include <mutex>
 #include <thread>
 
-// The reader of one run: collects the result frame on its own thread and hands the
-// results to the window by a queued call. It never touches a widget. Created
-// suspended; Start lets it run; it ends by itself and is joined at the latest when
-// it is destroyed.
+class TSeriall;
+
+// The reader of one run: collects the result frame of the window's link on its own
+// thread; the link's queued signals hand the results over. It never touches a widget.
+// Created suspended; Start lets it run; it ends by itself and is joined at the latest
+// when it is destroyed.
 class TReadCom {
 public:
-    TReadCom() = default;
+    explicit TReadCom(TSeriall& serial) : FSerial(serial) {}
     ~TReadCom();
     TReadCom(const TReadCom&) = delete;
     TReadCom& operator=(const TReadCom&) = delete;
@@ -24,6 +26,7 @@ public:
 private:
     void Execute();
 
+    TSeriall& FSerial;
     std::thread FThread;
     mutable std::mutex FMutex;
     std::condition_variable FEnded;

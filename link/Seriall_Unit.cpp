@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QByteArray>
+#include <QMenu>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
@@ -17,7 +17,6 @@
 #include "Application.h"
 #include "ListedPort.h"
 #include "SettingsFile.h"
-#include "UnitForm.h"
 
 namespace {
 
@@ -45,18 +44,12 @@ QString DeviceTip(const TPortEntry& port)
     return tip;
 }
 
-void EnableCommands(bool enabled)
-{
-    for (QWidget* button : {Form1->ButtonPrzeslij, Form1->ButtonStart, Form1->NOWY})
-        button->setEnabled(enabled);
-}
-
-void ReportFailedOpen(const QString& name, const TOpenFailure& failure)
+void ReportFailedOpen(QWidget* window, const QString& name, const TOpenFailure& failure)
 {
     QMessageBox box(QMessageBox::NoIcon, "Błąd otawric portu COM",
                     "Błąd otwarcia portu: " + name + "\n\r" + "Port może być nieprawidłowo zainstalowany lub" + "\n\r" +
                         "jest on używany w innym procesie",
-                    QMessageBox::Ok, Form1);
+                    QMessageBox::Ok, window);
     box.setDetailedText(QString::fromStdString(OpenFailureText(failure)));
     box.exec();
 }
@@ -97,22 +90,22 @@ void TSeriall::AddPortItem(const TPortEntry& port)
     const QString name = QString::fromStdString(port.Name);
     if (!IsComName(name))
         return;
-    auto* item = new QAction(name, Form1);
+    auto* item = new QAction(name, FWindow);
     item->setCheckable(true);
     item->setToolTip(DeviceTip(port));
     FPortItems->addAction(item);
-    Form1->Item1->addAction(item);
-    QObject::connect(item, &QAction::triggered, Form1,
-                     [item] { TApplication::Guarded([item] { Form1->PortItemClick(item); }); });
+    FPortMenu->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { emit PortItemClicked(item); });
 }
 
-void TSeriall::LoadPorts()
+void TSeriall::LoadPorts(QMenu* item1)
 {
-    QMenu* item1 = Form1->Item1;
+    FPortMenu = item1;
+    FWindow = item1->window();
     item1->setToolTipsVisible(true);
-    FPortItems = new QActionGroup(Form1);
+    FPortItems = new QActionGroup(FWindow);
     FPortItems->setExclusive(true);
-    QObject::connect(item1, &QMenu::aboutToShow, Form1, [this] { TApplication::Guarded([this] { RefreshPorts(); }); });
+    connect(item1, &QMenu::aboutToShow, this, [this] { TApplication::Guarded([this] { RefreshPorts(); }); });
 
     FPorts = SystemPorts();
     for (const TPortEntry& port : FPorts)
@@ -142,7 +135,7 @@ void TSeriall::LoadPorts()
     }
     // A name without an item is never opened: it is no port of this machine's list.
     ClosePort();
-    EnableCommands(false);
+    emit CommandsEnabled(false);
     FPortName = wanted;
     if (item) {
         item->setChecked(false);
@@ -216,11 +209,24 @@ void TSeriall::RequestStop()
 
 std::unique_lock<std::mutex> TSeriall::LockHandle()
 {
-    ++FHandleWanted;
+    {
+        std::lock_guard wanted(FWantedLock);
+        ++FHandleWanted;
+    }
     WakeReader();
     std::unique_lock lock(FHandleLock);
-    --FHandleWanted;
+    {
+        std::lock_guard wanted(FWantedLock);
+        if (--FHandleWanted == 0)
+            FHandleUnwanted.notify_all();
+    }
     return lock;
+}
+
+void TSeriall::WaitUntilHandleUnwanted()
+{
+    std::unique_lock wanted(FWantedLock);
+    FHandleUnwanted.wait(wanted, [this] { return FHandleWanted == 0; });
 }
 
 bool TSeriall::OpenPort(const QString& name, bool report)
@@ -233,12 +239,12 @@ bool TSeriall::OpenPort(const QString& name, bool report)
     FPortName = name;
 
     if (!FLastFailure) {
-        EnableCommands(true);
+        emit CommandsEnabled(true);
         return true;
     }
     if (report)
-        ReportFailedOpen(name, *FLastFailure);
-    EnableCommands(false);
+        ReportFailedOpen(FWindow, name, *FLastFailure);
+    emit CommandsEnabled(false);
     return false;
 }
 
@@ -262,7 +268,7 @@ bool TSeriall::CloseLostPort(unsigned openCount)
         FLastFailure->Device = port->Device;
     if (QAction* item = PortItem(FPortName))
         DisablePortItem(item);
-    EnableCommands(false);
+    emit CommandsEnabled(false);
     return true;
 }
 
@@ -278,8 +284,9 @@ void TSeriall::SendByte(std::uint8_t byte)
     }
     // A port that refuses a byte is as dead as one the reader finds hung up, and the
     // operator must not believe the settings or a command went out. The window hears of
-    // it once the handler that sent the byte has finished, as it hears of the reader's.
-    QMetaObject::invokeMethod(Form1, [openCount] { Form1->LineLost(openCount); }, Qt::QueuedConnection);
+    // it through the same queued signal as of the reader's, once the handler that sent
+    // the byte has finished.
+    emit LineLost(openCount);
 }
 
 void TSeriall::DiscardInput()
@@ -299,8 +306,7 @@ TSeriall::TPass TSeriall::ReadPass(int waitMs, unsigned& openCount)
     std::size_t received = 0;
     {
         // Let the window's thread have the handle between two passes.
-        while (FHandleWanted.load() > 0)
-            std::this_thread::yield();
+        WaitUntilHandleUnwanted();
         // A closed port (none yet, or the last open failed) waits for a wake-up alone.
         std::lock_guard lock(FHandleLock);
         openCount = FOpenCount;
@@ -354,7 +360,7 @@ void TSeriall::ReadResults()
         const TPass pass = ReadPass(waitMs, openCount);
         if (pass == TPass::LineFailed) {
             if (!FStop.load())
-                QMetaObject::invokeMethod(Form1, [openCount] { Form1->LineLost(openCount); }, Qt::QueuedConnection);
+                emit LineLost(openCount);
             return;
         }
         if (pass == TPass::Received)
@@ -375,17 +381,11 @@ bool TSeriall::TryShowResults()
     auto results = FFrame.Decode();
     if (!results)
         return false;
-    QMetaObject::invokeMethod(
-        Form1,
-        [frame = Bytes(FFrame.FrameBytes()), results = std::move(*results)] { Form1->FrameArrived(frame, results); },
-        Qt::QueuedConnection);
+    emit FrameArrived(Bytes(FFrame.FrameBytes()), *results);
     return true;
 }
 
 void TSeriall::ReportDamaged()
 {
-    QMetaObject::invokeMethod(
-        Form1,
-        [bytes = Bytes(FRunBytes), received = quint64(FFrame.Received())] { Form1->DamagedArrived(bytes, received); },
-        Qt::QueuedConnection);
+    emit DamagedArrived(Bytes(FRunBytes), quint64(FFrame.Received()));
 }

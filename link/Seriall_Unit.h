@@ -3,9 +3,12 @@
 // The console's serial link: the port menu and its memory in opcje.opt, the opening of
 // a port by name, single-byte writes, and the buffers and stop flag of the reader.
 
+#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -15,20 +18,27 @@
 #include "OpenFailure.h"
 #include "PortList.h"
 #include "PosixPort.h"
+#include "Protocol.h"
 
 class QAction;
 class QActionGroup;
+class QMenu;
 
-class TSeriall {
+// The window reaches the link, and the link the window, only here: the window hands
+// LoadPorts its menu " Port COM" and connects the signals below. The reader's signals
+// are emitted on its own thread and must be connected queued: that is the one way a
+// result leaves the reader.
+class TSeriall : public QObject {
+    Q_OBJECT
+
 public:
     TSeriall();
-    ~TSeriall();
-    TSeriall(const TSeriall&) = delete;
-    TSeriall& operator=(const TSeriall&) = delete;
+    ~TSeriall() override;
 
-    // Lists the COM ports under the window's port menu, probes them and reopens the
-    // port saved in opcje.opt, or the first port when none is saved. Once, at start-up.
-    void LoadPorts();
+    // Lists the COM ports under the window's port menu (Item1), probes them and reopens
+    // the port saved in opcje.opt, or the first port when none is saved. Once, at
+    // start-up. The items belong to the menu's window; choosing one emits PortItemClicked.
+    void LoadPorts(QMenu* item1);
     // Opens the named port of the system's list; a failure is reported in a message box
     // only when asked (the operator's own choice). Enables or disables the commands.
     bool OpenPort(const QString& name, bool report);
@@ -64,6 +74,17 @@ public:
 
     std::atomic<bool> FStop{false};
 
+signals:
+    void PortItemClicked(QAction* item);
+    // After every open: enabled after a success, disabled after a failure or a lost line.
+    void CommandsEnabled(bool enabled);
+    // From the reader's thread: a frame (its bytes and their results); a damaged
+    // reception (what came, and how many bytes in all); a dead line (the open of the port
+    // it belongs to, for CloseLostPort). A byte the port refuses also reports a dead line.
+    void FrameArrived(const QByteArray& frame, const TTestResults& results);
+    void DamagedArrived(const QByteArray& bytes, quint64 received);
+    void LineLost(unsigned openCount);
+
 private:
     enum class TPass { Received, Quiet, Woken, LineFailed };
     TPass ReadPass(int waitMs, unsigned& openCount);
@@ -72,8 +93,10 @@ private:
 
     // Every use of the handle holds FHandleLock, so a port picked during a run is never
     // replaced under a pass. A pass waits with the lock held; others who want the handle
-    // announce themselves and wake it, so the reader lets them in between passes.
+    // announce themselves in FHandleWanted and wake it, and the reader takes the handle
+    // again only once none of them is left waiting for it.
     std::unique_lock<std::mutex> LockHandle();
+    void WaitUntilHandleUnwanted();
     void WakeReader();
     void ClosePort();
     void AddPortItem(const TPortEntry& port);
@@ -84,7 +107,9 @@ private:
 
     TPosixPort FHandle;
     std::mutex FHandleLock;
-    std::atomic<int> FHandleWanted{0};
+    std::mutex FWantedLock;
+    std::condition_variable FHandleUnwanted;
+    int FHandleWanted = 0;  // under FWantedLock
     // Counts the opens, so news about a port that has since been replaced is ignored.
     unsigned FOpenCount = 0;
     std::array<std::uint8_t, 2049> FReadBuf{};
@@ -95,4 +120,9 @@ private:
     std::vector<std::uint8_t> FRunBytes;
     TPortList FPorts;
     QActionGroup* FPortItems = nullptr;
+    QMenu* FPortMenu = nullptr;
+    // The window of the port menu: the owner of the items and of the message boxes.
+    QWidget* FWindow = nullptr;
 };
+
+Q_DECLARE_METATYPE(TTestResults)

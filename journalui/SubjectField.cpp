@@ -1,14 +1,13 @@
 #include "SubjectField.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include "Application.h"
+#include "Preferences.h"
 
 namespace {
 
@@ -38,17 +37,13 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     Label->setBuddy(Edit);
 
     Edit->setText(QSettings(PreferencesPath(), QSettings::IniFormat).value(SubjectKey).toString().left(MaxLength));
-    connect(Edit, &QLineEdit::textChanged, this, [](const QString& text) {
+    connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         QSettings(PreferencesPath(), QSettings::IniFormat).setValue(SubjectKey, text);
+        emit CodeChanged(Code());
     });
 
     Edit->setEnabled(FFollowed->isEnabled());
     FFollowed->installEventFilter(this);
-}
-
-QString TSubjectField::PreferencesPath()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("preferencje.ini");
 }
 
 QString TSubjectField::Code() const

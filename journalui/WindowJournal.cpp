@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,18 +18,17 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 #include <stdexcept>
 
-#include "ChartDrawing.h"
+#include "Application.h"
 #include "HistoryDialog.h"
 #include "JournalError.h"
+#include "Preferences.h"
 #include "RunReport.h"
-#include "Seriall_Unit.h"
+#include "Session.h"
 #include "SubjectField.h"
-#include "UnitForm.h"
 
 namespace {
 
@@ -67,19 +68,18 @@ void WriteWhole(const QString& path, const QByteArray& content)
             QString("Nie można zapisać pliku %1: %2").arg(Native(path), file.errorString()).toStdString());
 }
 
-bool SameReception(const TJournalRun& a, const TJournalRun& b)
-{
-    return a.RecordedAt == b.RecordedAt && a.Frame == b.Frame;
-}
-
 }  // namespace
 
-TWindowJournal::TWindowJournal(TForm1* window, const QString& journalPath)
-    : QObject(window), FWindow(window), FJournal(journalPath)
+TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* page, QWidget* followEnabled,
+                               TChartDrawer drawChart, const QString& journalPath)
+    : QObject(window), FWindow(window), FSession(session), FDrawChart(std::move(drawChart)),
+      FRecorder(session, journalPath)
 {
-    Subject = new TSubjectField(FWindow->PanelSTER, FWindow->GroupBoxReka);
+    Subject = new TSubjectField(page, followEnabled);
+    FSession.SetSubject(Subject->Code());
+    connect(Subject, &TSubjectField::CodeChanged, &FSession, &TSession::SetSubject);
 
-    MenuWyniki = FWindow->MenuGlowne->addMenu("Wyniki");
+    MenuWyniki = FWindow->menuBar()->addMenu("Wyniki");
     MenuWyniki->setObjectName("MenuWyniki");
     const auto action = [this](const char* name, const QString& text, const QKeySequence& keys,
                                void (TWindowJournal::*handler)()) {
@@ -103,36 +103,17 @@ TWindowJournal::TWindowJournal(TForm1* window, const QString& journalPath)
                                 &TWindowJournal::OtworzFolderClick);
     UpdateActions();
 
-    connect(FWindow, &TForm1::FrameReceived, this, &TWindowJournal::OnFrame);
-    connect(FWindow, &TForm1::DamagedReceived, this, &TWindowJournal::OnDamaged);
+    connect(&FSession, &TSession::ShownChanged, this, &TWindowJournal::UpdateActions);
+    connect(&FRecorder, &TJournalRecorder::UnrecordedChanged, this, &TWindowJournal::UpdateActions);
+    connect(&FRecorder, &TJournalRecorder::Problem, this, &TWindowJournal::Tell);
+    connect(&FRecorder, &TJournalRecorder::Recorded, this, [this] {
+        if (FHistory && FHistory->isVisible())
+            FHistory->Reload();
+    });
 
     // Opened at start-up, so a journal that cannot be written is known before a subject
     // is tested; told once the window is up.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            FJournal.Open();
-        } catch (const TJournalError& error) {
-            Tell(QString("Dziennik wyników %1 jest niedostępny: %2.\n\nWyniki będą pokazywane, ale póki dziennik "
-                         "jest niedostępny, trzeba je zapisywać poleceniem „Zapisz wyniki jako…” z menu „Wyniki”")
-                     .arg(Native(FJournal.Path()), error.Reason()));
-        }
-        if (const QString notice = FJournal.TakeNotice(); !notice.isEmpty())
-            Tell(notice);
-    });
-}
-
-TWindowJournal::~TWindowJournal()
-{
-    // The last chance for results the journal could not take during the session.
-    try {
-        while (!FUnrecorded.empty()) {
-            FJournal.Record(FUnrecorded.front());
-            FUnrecorded.erase(FUnrecorded.begin());
-        }
-    } catch (const TJournalError& error) {
-        QTextStream(stderr) << "velmora: " << FUnrecorded.size() << " wyników nie zapisano w dzienniku "
-                            << Native(FJournal.Path()) << ": " << error.Reason() << Qt::endl;
-    }
+    QTimer::singleShot(0, this, [this] { FRecorder.Open(); });
 }
 
 THistoryDialog* TWindowJournal::History() const
@@ -140,62 +121,29 @@ THistoryDialog* TWindowJournal::History() const
     return FHistory;
 }
 
-void TWindowJournal::OnFrame(const QByteArray& frame, const TTestResults& results)
+void TWindowJournal::SetStatusLine(const QString& text)
 {
-    TJournalRun run = Stamped(TJournalRun::Received(frame, results));
-    // The presentation follows at once.
-    FShownRun = run;
-    Keep(std::move(run));
+    FStatusLine = text;
+    if (FHistory)
+        FHistory->Status->setText(text);
 }
 
-void TWindowJournal::OnDamaged(const QByteArray& bytes)
+void TWindowJournal::AddAfterHistory(QAction* item)
 {
-    Keep(Stamped(TJournalRun::DamagedReception(bytes)));
+    const QList<QAction*> actions = MenuWyniki->actions();
+    MenuWyniki->insertAction(actions.value(actions.indexOf(ActionHistoria) + 1), item);
 }
 
-TJournalRun TWindowJournal::Stamped(TJournalRun run) const
+void TWindowJournal::AddSection(QAction* item)
 {
-    run.RecordedAt = TJournalRun::Now();
-    run.Subject = Subject->Code();
-    run.Port = FWindow->FSerial ? FWindow->FSerial->PortName() : QString();
-    run.Settings = FWindow->FSentSettings;
-    return run;
-}
-
-void TWindowJournal::Keep(TJournalRun run)
-{
-    FUnrecorded.push_back(std::move(run));
-    RecordUnrecorded();
-    UpdateActions();
-}
-
-void TWindowJournal::RecordUnrecorded()
-{
-    try {
-        while (!FUnrecorded.empty()) {
-            TJournalRun& next = FUnrecorded.front();
-            FJournal.Record(next);
-            if (FShownRun && !FShownRun->Run && SameReception(*FShownRun, next))
-                FShownRun->Run = next.Run;
-            FUnrecorded.erase(FUnrecorded.begin());
-        }
-        if (FHistory && FHistory->isVisible())
-            FHistory->Reload();
-    } catch (const TJournalError& error) {
-        Tell(QString("Nie udało się zapisać wyniku w dzienniku wyników %1: %2.\n\nWynik pozostaje w oknie: "
-                     "zapisz go poleceniem „Zapisz wyniki jako…” z menu „Wyniki”. Niezapisanych wyników: %3; "
-                     "konsola spróbuje je zapisać w dzienniku przy następnym wyniku i przy zamknięciu")
-                 .arg(Native(FJournal.Path()), error.Reason())
-                 .arg(FUnrecorded.size()));
-    }
-    if (const QString notice = FJournal.TakeNotice(); !notice.isEmpty())
-        Tell(notice);
+    MenuWyniki->addSeparator();
+    MenuWyniki->addAction(item);
 }
 
 void TWindowJournal::UpdateActions()
 {
-    ActionZapiszWyniki->setEnabled(FShownRun || !FUnrecorded.empty());
-    ActionDrukuj->setEnabled(FShownRun.has_value());
+    ActionZapiszWyniki->setEnabled(FSession.ShownRun() || !FRecorder.Unrecorded().empty());
+    ActionDrukuj->setEnabled(FSession.ShownRun().has_value());
 }
 
 // Does not wait for the operator: a result is being presented meanwhile.
@@ -209,32 +157,23 @@ void TWindowJournal::Tell(const QString& text)
 
 bool TWindowJournal::ShowAgain(const TJournalRun& run)
 {
-    if (!run.Results || FWindow->Timer1->isActive())
-        return false;
-    FWindow->HideSummary();
-    FWindow->FillResults(*run.Results);
-    // The programme the apparatus ran; the buttons of the control page stay as they are.
-    FWindow->ShowSummary(run.Settings ? run.Settings->Programme : FWindow->CheckedProgramme());
-    FWindow->BtnWYN->setEnabled(true);
-    FShownRun = run;
-    UpdateActions();
-    return true;
+    return FSession.BringBack(run);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)
 {
     std::vector<TJournalRun> runs;
     try {
-        runs = FJournal.Load(std::vector<qint64>{number});
+        runs = FRecorder.Journal().Load(std::vector<qint64>{number});
     } catch (const TJournalError& error) {
-        Tell(QString("Nie można odczytać dziennika wyników %1: %2").arg(Native(FJournal.Path()), error.Reason()));
+        Tell(FRecorder.ReadFailure(error.Reason()));
         return;
     }
     if (runs.empty())
         Tell(QString("Badania nr %1 nie ma w dzienniku wyników").arg(number));
     else if (!runs.front().Results)
         Tell(QString("Badanie nr %1 to odbiór uszkodzony: nie ma wyników do pokazania").arg(number));
-    else if (FWindow->Timer1->isActive())
+    else if (FSession.RunAwaited())
         Tell("Trwa badanie: wynik z historii można pokazać po jego zakończeniu");
     else if (ShowAgain(runs.front())) {
         FWindow->raise();
@@ -245,36 +184,23 @@ void TWindowJournal::ShowRecorded(qint64 number)
 void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers)
 {
     try {
-        const std::vector<TJournalRun> runs = FJournal.Load(numbers);
+        const std::vector<TJournalRun> runs = FRecorder.Journal().Load(numbers);
         if (!runs.empty())
             SaveRunsAs(runs);
     } catch (const TJournalError& error) {
-        Tell(QString("Nie można odczytać dziennika wyników %1: %2").arg(Native(FJournal.Path()), error.Reason()));
+        Tell(FRecorder.ReadFailure(error.Reason()));
     }
 }
 
 void TWindowJournal::PrintRecorded(qint64 number)
 {
     try {
-        const std::vector<TJournalRun> runs = FJournal.Load(std::vector<qint64>{number});
+        const std::vector<TJournalRun> runs = FRecorder.Journal().Load(std::vector<qint64>{number});
         if (!runs.empty())
             Print(runs.front());
     } catch (const TJournalError& error) {
-        Tell(QString("Nie można odczytać dziennika wyników %1: %2").arg(Native(FJournal.Path()), error.Reason()));
+        Tell(FRecorder.ReadFailure(error.Reason()));
     }
-}
-
-std::vector<TJournalRun> TWindowJournal::WindowRuns() const
-{
-    std::vector<TJournalRun> runs;
-    bool shownAmongThem = false;
-    for (const TJournalRun& run : FUnrecorded) {
-        runs.push_back(run);
-        shownAmongThem = shownAmongThem || (FShownRun && SameReception(*FShownRun, run));
-    }
-    if (FShownRun && !shownAmongThem)
-        runs.insert(FShownRun->Run ? runs.begin() : runs.end(), *FShownRun);
-    return runs;
 }
 
 void TWindowJournal::SaveResults(const QString& path, std::span<const TJournalRun> runs, TCsvLayout layout) const
@@ -284,23 +210,15 @@ void TWindowJournal::SaveResults(const QString& path, std::span<const TJournalRu
 
 void TWindowJournal::SaveChart(const QString& path, int scale)
 {
-    TStringGrid* grid = FWindow->StringGridWYN;
-    std::vector<std::string> times;
-    for (int row = 1; row < grid->RowCount(); ++row)
-        times.push_back(grid->Cell(1, row).toStdString());
-    // The very drawing of WYKRES, on its own bitmap, so the file holds what the page shows.
-    QImage& picture = FWindow->ImageWykres->Picture();
+    const QImage* picture = nullptr;
     try {
-        DrawChart(picture, times, FWindow->LabelSredCzas->text().toStdString(),
-                  FWindow->LabelMaxCzas->text().toStdString());
+        picture = &FDrawChart();
     } catch (const std::exception& error) {
-        FWindow->ImageWykres->update();
         throw std::runtime_error(QString("Wykresu nie można narysować: %1").arg(error.what()).toStdString());
     }
-    FWindow->ImageWykres->update();
-    const QImage image = scale == 1 ? picture
-                                    : picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio,
-                                                     Qt::FastTransformation);
+    const QImage image = scale == 1 ? *picture
+                                    : picture->scaled(picture->size() * scale, Qt::IgnoreAspectRatio,
+                                                      Qt::FastTransformation);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -308,18 +226,9 @@ void TWindowJournal::SaveChart(const QString& path, int scale)
     WriteWhole(path, png);
 }
 
-QString TWindowJournal::TableText() const
-{
-    TStringGrid* grid = FWindow->StringGridWYN;
-    QStringList lines;
-    for (int row = 0; row < grid->RowCount(); ++row)
-        lines << grid->Cell(0, row) + "\t" + grid->Cell(1, row);
-    return lines.join("\n") + "\n";
-}
-
 QString TWindowJournal::AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen)
 {
-    QSettings preferences(TSubjectField::PreferencesPath(), QSettings::IniFormat);
+    QSettings preferences(PreferencesPath(), QSettings::IniFormat);
     QString folder = preferences.value(FolderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -357,12 +266,14 @@ void TWindowJournal::Print(const TJournalRun& run)
 void TWindowJournal::HistoriaClick()
 {
     try {
-        if (!FHistory)
+        if (!FHistory) {
             FHistory = new THistoryDialog(*this, FWindow);
-        else
+            FHistory->Status->setText(FStatusLine);
+        } else {
             FHistory->Reload();
+        }
     } catch (const TJournalError& error) {
-        Tell(QString("Nie można odczytać dziennika wyników %1: %2").arg(Native(FJournal.Path()), error.Reason()));
+        Tell(FRecorder.ReadFailure(error.Reason()));
         return;
     }
     FHistory->show();
@@ -372,7 +283,7 @@ void TWindowJournal::HistoriaClick()
 
 void TWindowJournal::ZapiszWynikiClick()
 {
-    const std::vector<TJournalRun> runs = WindowRuns();
+    const std::vector<TJournalRun> runs = FRecorder.WindowRuns();
     if (runs.empty())
         Tell("Nie ma wyniku do zapisania");
     else
@@ -381,12 +292,13 @@ void TWindowJournal::ZapiszWynikiClick()
 
 void TWindowJournal::ZapiszWykresClick()
 {
-    if (FWindow->StringGridWYN->RowCount() < 2) {
+    if (FSession.Table().Times.isEmpty()) {
         Tell("Tabela wyników jest pusta: nie ma czego wykreślić");
         return;
     }
     int chosen = 0;
-    const QString name = FShownRun ? SuggestedName({*FShownRun}, "png") : QString("wykres.png");
+    const std::optional<TJournalRun>& shown = FSession.ShownRun();
+    const QString name = shown ? SuggestedName({*shown}, "png") : QString("wykres.png");
     const QString path = AskFile("Zapisz wykres jako", name, {"PNG, 1:1 (*.png)", "PNG, 2:1 (*.png)"}, &chosen);
     if (!path.isEmpty())
         SaveChart(path, chosen + 1);
@@ -394,20 +306,20 @@ void TWindowJournal::ZapiszWykresClick()
 
 void TWindowJournal::DrukujClick()
 {
-    if (FShownRun)
-        Print(*FShownRun);
+    if (const std::optional<TJournalRun>& shown = FSession.ShownRun())
+        Print(*shown);
     else
         Tell("Nie ma wyniku do wydrukowania");
 }
 
 void TWindowJournal::KopiujTabeleClick()
 {
-    QGuiApplication::clipboard()->setText(TableText());
+    QGuiApplication::clipboard()->setText(FSession.Table().TabSeparated());
 }
 
 void TWindowJournal::OtworzFolderClick()
 {
-    const QString folder = QFileInfo(FJournal.Path()).absolutePath();
+    const QString folder = QFileInfo(FRecorder.Journal().Path()).absolutePath();
     QDir().mkpath(folder);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         Tell(QString("Nie można otworzyć folderu %1").arg(Native(folder)));

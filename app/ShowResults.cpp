@@ -7,6 +7,7 @@
 
 #include "AlertSound.h"
 #include "Protocol.h"
+#include "Session.h"
 #include "TimeText.h"
 #include "UnitForm.h"
 
@@ -28,8 +29,9 @@ void TForm1::ShowResults(const TTestResults& results)
 {
     emit ResultsReceived(results);
     FillResults(results);
+    const int programme = FSession->RunProgramme();
     SetWaiting(false);
-    ShowSummary(CheckedProgramme());
+    ShowSummary(programme);
 
     // Other handlers run while the attention steps pump events; the window may even be
     // gone when they return.
@@ -62,11 +64,13 @@ void TForm1::FillResults(const TTestResults& results)
     LabelCzas->setText(LabelCzas2->text());
 }
 
-// The option groups are disabled while a run is awaited, so at a result this is the
-// programme that was checked at START.
-int TForm1::CheckedProgramme() const
+void TForm1::BringBack(const TJournalRun& run)
 {
-    return RB_PR1->isChecked() ? 1 : RB_PR2->isChecked() ? 2 : RB_PR3->isChecked() ? 3 : 0;
+    HideSummary();
+    FillResults(*run.Results);
+    // The programme the apparatus ran; the buttons of the control page stay as they are.
+    ShowSummary(run.Settings ? run.Settings->Programme : CheckedProgramme());
+    BtnWYN->setEnabled(true);
 }
 
 void TForm1::ShowSummary(int programme)

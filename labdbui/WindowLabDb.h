@@ -8,7 +8,8 @@
 #include "LabSettings.h"
 
 class QAction;
-class TForm1;
+class QWidget;
+class TSession;
 class TLabDatabaseDialog;
 class TLabForwarder;
 class TLabHistoryDialog;
@@ -21,7 +22,7 @@ class TWindowJournal;
 // settings dialog, never in a message box.
 class TWindowLabDb : public QObject {
 public:
-    TWindowLabDb(TForm1* window, TWindowJournal* journal);
+    TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal);
     ~TWindowLabDb() override;
 
     const TLabSettings& Settings() const { return FSettings; }
@@ -44,7 +45,7 @@ private:
     void HistoriaPracowniClick();
     void BazaLaboratoriumClick();
 
-    TForm1* FWindow;
+    QWidget* FWindow;
     TWindowJournal* FJournal;
     TLabSettings FSettings;
     TForwardStatus FStatus;

@@ -33,6 +33,11 @@ public:
     std::optional<TTestResults> Results;
 
     bool IsDamaged() const { return !Results; }
+    // The same reception of the line, recorded or not: the same moment and the same bytes.
+    bool IsSameReception(const TJournalRun& other) const
+    {
+        return RecordedAt == other.RecordedAt && Frame == other.Frame;
+    }
     // The status column: "ok" or "damaged".
     QString Status() const;
     // ISO 8601 with the offset always written out: 2025-03-14T09:26:53+01:00.

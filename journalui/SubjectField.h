@@ -11,18 +11,21 @@ class QWidget;
 // read. It is kept for the next start in the user's preferences (never in opcje.opt)
 // and is disabled while a run is awaited, as the option group it follows is.
 class TSubjectField : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr int MaxLength = 32;
 
     TSubjectField(QWidget* page, QWidget* followEnabled);
 
-    // A QSettings file in the user's configuration folder.
-    static QString PreferencesPath();
-
     QString Code() const;
 
     QLabel* Label;
     QLineEdit* Edit;
+
+signals:
+    // The code as Code() reads it, after every edit.
+    void CodeChanged(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

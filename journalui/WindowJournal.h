@@ -2,38 +2,51 @@
 
 #include <QObject>
 #include <QPointer>
-#include <optional>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "Journal.h"
+#include "JournalRecorder.h"
 #include "JournalRun.h"
 #include "ResultsCsv.h"
 
 class QAction;
+class QImage;
+class QMainWindow;
 class QMenu;
 class QPrinter;
-class TForm1;
 class THistoryDialog;
+class TSession;
 class TSubjectField;
 
 // The results journal in the main window: the field "Badany:" on the control page, the
-// menu "Wyniki" beside " Port COM", and the recording of every reception the window
-// reports, before its presentation. A run the journal could not record stays with the
-// window (and in every "Zapisz wyniki jako…" of the window) and is tried again with the
-// next run and at the end.
+// menu "Wyniki" in the window's menu bar, the history, and the messages of the recorder,
+// which records every reception of the session before its presentation. A run the
+// journal could not record stays with the recorder (and in every "Zapisz wyniki jako…"
+// of the window) and is tried again with the next run and at the end.
 class TWindowJournal : public QObject {
 public:
-    explicit TWindowJournal(TForm1* window, const QString& journalPath = TJournal::DefaultPath());
-    ~TWindowJournal() override;
+    // The chart of the table shown, as the window draws it on its chart page; it throws
+    // what the drawing throws.
+    using TChartDrawer = std::function<const QImage&()>;
 
-    TJournal& Journal() { return FJournal; }
-    // The result the window shows: the last received or brought back, if any.
-    const std::optional<TJournalRun>& ShownRun() const { return FShownRun; }
-    // Receptions of this session the journal has not recorded yet, oldest first.
-    const std::vector<TJournalRun>& Unrecorded() const { return FUnrecorded; }
+    // page: where the field "Badany:" goes; it is enabled as followEnabled is.
+    TWindowJournal(QMainWindow* window, TSession& session, QWidget* page, QWidget* followEnabled,
+                   TChartDrawer drawChart, const QString& journalPath = TJournal::DefaultPath());
+
+    TJournal& Journal() { return FRecorder.Journal(); }
+    const TJournalRecorder& Recorder() const { return FRecorder; }
     // The history window, once it has been opened.
     THistoryDialog* History() const;
+    // The line at the foot of the history for news beside the journal (the forwarding to
+    // the laboratory database); empty hides nothing, it just says nothing.
+    void SetStatusLine(const QString& text);
+
+    // Places for others' commands in the menu "Wyniki": right after "Historia…", and in a
+    // section of their own at its end.
+    void AddAfterHistory(QAction* item);
+    void AddSection(QAction* item);
 
     // Brings a run back into the window as if it had just arrived: the table, the labels
     // and the summary of its programme, without the attention and without touching the
@@ -49,12 +62,8 @@ public:
     // The menu's work without its dialogs. Throw std::runtime_error with a message for
     // the operator.
     void SaveResults(const QString& path, std::span<const TJournalRun> runs, TCsvLayout layout) const;
-    // Draws the chart on WYKRES's own bitmap first, from the table and the labels.
+    // Draws the chart on WYKRES's own bitmap first, from the table shown.
     void SaveChart(const QString& path, int scale);
-    // The table of the window as tab-separated text, header included.
-    QString TableText() const;
-    // The shown result with every unrecorded one, in the order they came.
-    std::vector<TJournalRun> WindowRuns() const;
     // "Zapisz wyniki jako…" and "Drukuj…" with their dialogs, for runs from anywhere.
     void SaveRunsAs(const std::vector<TJournalRun>& runs);
     void Print(const TJournalRun& run);
@@ -69,11 +78,6 @@ public:
     TSubjectField* Subject;
 
 private:
-    void OnFrame(const QByteArray& frame, const TTestResults& results);
-    void OnDamaged(const QByteArray& bytes);
-    TJournalRun Stamped(TJournalRun run) const;
-    void Keep(TJournalRun run);
-    void RecordUnrecorded();
     void UpdateActions();
     void Tell(const QString& text);
 
@@ -86,9 +90,10 @@ private:
 
     QString AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen);
 
-    TForm1* FWindow;
-    TJournal FJournal;
-    std::optional<TJournalRun> FShownRun;
-    std::vector<TJournalRun> FUnrecorded;
+    QMainWindow* FWindow;
+    TSession& FSession;
+    TChartDrawer FDrawChart;
+    TJournalRecorder FRecorder;
+    QString FStatusLine;
     QPointer<THistoryDialog> FHistory;
 };

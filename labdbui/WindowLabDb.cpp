@@ -5,49 +5,36 @@
 #include <QMenu>
 
 #include "Application.h"
-#include "HistoryDialog.h"
 #include "LabDatabaseDialog.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabWorker.h"
-#include "UnitForm.h"
+#include "Session.h"
 #include "WindowJournal.h"
 
-TWindowLabDb::TWindowLabDb(TForm1* window, TWindowJournal* journal)
+TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
     : QObject(window), FWindow(window), FJournal(journal), FSettings(TLabSettings::Load())
 {
-    QMenu* menu = FJournal->MenuWyniki;
     ActionHistoriaPracowni = new QAction("Historia pracowni…", this);
     ActionHistoriaPracowni->setObjectName("ActionHistoriaPracowni");
     ActionHistoriaPracowni->setShortcut(QKeySequence("Ctrl+Shift+H"));
-    // Right after the local history.
-    const QList<QAction*> actions = menu->actions();
-    const qsizetype local = actions.indexOf(FJournal->ActionHistoria);
-    menu->insertAction(actions.value(local + 1), ActionHistoriaPracowni);
-    menu->addSeparator();
+    FJournal->AddAfterHistory(ActionHistoriaPracowni);
     ActionBazaLaboratorium = new QAction("Baza laboratorium…", this);
     ActionBazaLaboratorium->setObjectName("ActionBazaLaboratorium");
-    menu->addAction(ActionBazaLaboratorium);
+    FJournal->AddSection(ActionBazaLaboratorium);
     connect(ActionHistoriaPracowni, &QAction::triggered, this,
             [this] { TApplication::Guarded([this] { HistoriaPracowniClick(); }); });
     connect(ActionBazaLaboratorium, &QAction::triggered, this,
             [this] { TApplication::Guarded([this] { BazaLaboratoriumClick(); }); });
-    // The journal opens its history first; its status line then gets the forwarding's.
-    connect(FJournal->ActionHistoria, &QAction::triggered, this, [this] { ShowStatus(); });
-
     // Queued, so that the journal has recorded the run by then, whatever the order of
-    // the window's receivers.
-    const auto nudge = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (FForwarder)
-                    FForwarder->Nudge();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(FWindow, &TForm1::FrameReceived, this, nudge);
-    connect(FWindow, &TForm1::DamagedReceived, this, nudge);
+    // the session's receivers.
+    connect(
+        &session, &TSession::Received, this,
+        [this] {
+            if (FForwarder)
+                FForwarder->Nudge();
+        },
+        Qt::QueuedConnection);
 
     // A station without a laboratory database runs no thread for one.
     if (FSettings.IsConfigured())
@@ -98,8 +85,7 @@ void TWindowLabDb::OnStatus(const TForwardStatus& status)
 void TWindowLabDb::ShowStatus()
 {
     const QString text = FStatus.Text();
-    if (THistoryDialog* history = FJournal->History())
-        history->Status->setText(FStatus.Configured ? text : QString());
+    FJournal->SetStatusLine(FStatus.Configured ? text : QString());
     if (FLabHistory)
         FLabHistory->ShowStatus(text);
     if (FDatabaseDialog)

@@ -1,0 +1,99 @@
+#include "JournalRecorder.h"
+
+#include <QDir>
+#include <QTextStream>
+
+#include "JournalError.h"
+#include "Session.h"
+
+namespace {
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+TJournalRecorder::TJournalRecorder(TSession& session, const QString& journalPath)
+    : QObject(&session), FSession(session), FJournal(journalPath)
+{
+    connect(&session, &TSession::Received, this, &TJournalRecorder::Keep);
+}
+
+TJournalRecorder::~TJournalRecorder()
+{
+    try {
+        while (!FUnrecorded.empty()) {
+            FJournal.Record(FUnrecorded.front());
+            FUnrecorded.erase(FUnrecorded.begin());
+        }
+    } catch (const TJournalError& error) {
+        QTextStream(stderr) << "velmora: " << FUnrecorded.size() << " wyników nie zapisano w dzienniku "
+                            << Native(FJournal.Path()) << ": " << error.Reason() << Qt::endl;
+    }
+}
+
+void TJournalRecorder::Open()
+{
+    try {
+        FJournal.Open();
+    } catch (const TJournalError& error) {
+        emit Problem(QString("Dziennik wyników %1 jest niedostępny: %2.\n\nWyniki będą pokazywane, ale póki dziennik "
+                             "jest niedostępny, trzeba je zapisywać poleceniem „Zapisz wyniki jako…” z menu „Wyniki”")
+                         .arg(Native(FJournal.Path()), error.Reason()));
+    }
+    TellNotice();
+}
+
+QString TJournalRecorder::ReadFailure(const QString& reason) const
+{
+    return QString("Nie można odczytać dziennika wyników %1: %2").arg(Native(FJournal.Path()), reason);
+}
+
+void TJournalRecorder::Keep(TJournalRun run)
+{
+    FUnrecorded.push_back(std::move(run));
+    RecordUnrecorded();
+    emit UnrecordedChanged();
+}
+
+void TJournalRecorder::RecordUnrecorded()
+{
+    try {
+        while (!FUnrecorded.empty()) {
+            TJournalRun& next = FUnrecorded.front();
+            FJournal.Record(next);
+            FSession.Recorded(next);
+            FUnrecorded.erase(FUnrecorded.begin());
+        }
+        emit Recorded();
+    } catch (const TJournalError& error) {
+        emit Problem(QString("Nie udało się zapisać wyniku w dzienniku wyników %1: %2.\n\nWynik pozostaje w oknie: "
+                             "zapisz go poleceniem „Zapisz wyniki jako…” z menu „Wyniki”. Niezapisanych wyników: %3; "
+                             "konsola spróbuje je zapisać w dzienniku przy następnym wyniku i przy zamknięciu")
+                         .arg(Native(FJournal.Path()), error.Reason())
+                         .arg(FUnrecorded.size()));
+    }
+    TellNotice();
+}
+
+void TJournalRecorder::TellNotice()
+{
+    if (const QString notice = FJournal.TakeNotice(); !notice.isEmpty())
+        emit Problem(notice);
+}
+
+std::vector<TJournalRun> TJournalRecorder::WindowRuns() const
+{
+    const std::optional<TJournalRun>& shown = FSession.ShownRun();
+    std::vector<TJournalRun> runs;
+    bool shownAmongThem = false;
+    for (const TJournalRun& run : FUnrecorded) {
+        runs.push_back(run);
+        shownAmongThem = shownAmongThem || (shown && shown->IsSameReception(run));
+    }
+    if (shown && !shownAmongThem)
+        runs.insert(shown->Run ? runs.begin() : runs.end(), *shown);
+    return runs;
+}

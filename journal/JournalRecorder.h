@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+#include "Journal.h"
+#include "JournalRun.h"
+
+class TSession;
+
+// Records every reception of the session into the journal, before it is presented. A
+// reception the journal cannot take stays here and is tried again with the next one and
+// at the end. What the operator must hear of goes out as Problem, a sentence without its
+// full stop; nothing here waits for anyone.
+class TJournalRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    TJournalRecorder(TSession& session, const QString& journalPath);
+    // The last chance for receptions the journal could not take during the session.
+    ~TJournalRecorder() override;
+
+    TJournal& Journal() { return FJournal; }
+    // Receptions of this session the journal has not recorded yet, oldest first.
+    const std::vector<TJournalRun>& Unrecorded() const { return FUnrecorded; }
+    // The run shown with every unrecorded one, in the order they came.
+    std::vector<TJournalRun> WindowRuns() const;
+
+    // Opens the journal, so that one that cannot be written is known before a subject
+    // is tested.
+    void Open();
+    // "Nie można odczytać dziennika wyników …: <reason>", for a failed read of it.
+    QString ReadFailure(const QString& reason) const;
+
+signals:
+    void Problem(const QString& text);
+    // Runs were recorded: a history shown may list them now.
+    void Recorded();
+    void UnrecordedChanged();
+
+private:
+    void Keep(TJournalRun run);
+    void RecordUnrecorded();
+    void TellNotice();
+
+    TSession& FSession;
+    TJournal FJournal;
+    std::vector<TJournalRun> FUnrecorded;
+};

@@ -1,0 +1,81 @@
+#include "Session.h"
+
+void TSession::SettingsSent(const TTestSettings& settings)
+{
+    FSentSettings = settings;
+}
+
+void TSession::RunStarted(int checkedProgramme)
+{
+    FRunProgramme = checkedProgramme;
+    SetRunAwaited(true);
+}
+
+void TSession::WaitEnded()
+{
+    SetRunAwaited(false);
+}
+
+void TSession::SetRunAwaited(bool awaited)
+{
+    if (FRunAwaited == awaited)
+        return;
+    FRunAwaited = awaited;
+    emit RunAwaitedChanged(awaited);
+}
+
+void TSession::SetSubject(const QString& code)
+{
+    FSubject = code;
+}
+
+TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const
+{
+    run.RecordedAt = TJournalRun::Now();
+    run.Subject = FSubject;
+    run.Port = port;
+    run.Settings = FSentSettings;
+    return run;
+}
+
+void TSession::FrameReceived(const QByteArray& frame, const TTestResults& results, const QString& port)
+{
+    const TJournalRun run = Stamped(TJournalRun::Received(frame, results), port);
+    FShownRun = run;
+    FTable = TShownTable::OfRun(run);
+    emit Received(run);
+    emit ShownChanged();
+}
+
+void TSession::DamagedReceived(const QByteArray& bytes, const QString& port)
+{
+    emit Received(Stamped(TJournalRun::DamagedReception(bytes), port));
+}
+
+void TSession::LineLost(const QString& port)
+{
+    emit LineWasLost(port);
+}
+
+bool TSession::BringBack(const TJournalRun& run)
+{
+    if (!run.Results || FRunAwaited)
+        return false;
+    FShownRun = run;
+    FTable = TShownTable::OfRun(run);
+    emit BroughtBack(run);
+    emit ShownChanged();
+    return true;
+}
+
+void TSession::ShowDemonstration(const TShownTable& table)
+{
+    FTable = table;
+    emit ShownChanged();
+}
+
+void TSession::Recorded(const TJournalRun& run)
+{
+    if (FShownRun && !FShownRun->Run && FShownRun->IsSameReception(run))
+        FShownRun->Run = run.Run;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "JournalRun.h"
+#include "Protocol.h"
+#include "ShownTable.h"
+
+// What this console's window is about, apart from its widgets: the settings sent to the
+// apparatus, whether a run is awaited, the receptions of the line, the run and the
+// table shown, and the subject code they are recorded under. The window tells it what
+// happened; the window itself, the journal, the laboratory forwarder, the chart and the
+// exports learn it from here, never from widget texts. Lives on the window's thread.
+class TSession : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // What PRZEŚLIJ PARAMETRY sent last in this console's life; nothing before the first.
+    const std::optional<TTestSettings>& SentSettings() const { return FSentSettings; }
+    void SettingsSent(const TTestSettings& settings);
+
+    bool RunAwaited() const { return FRunAwaited; }
+    // The programme checked when the awaited run started: the option groups are
+    // disabled while it is awaited, so its result is that programme's.
+    int RunProgramme() const { return FRunProgramme; }
+    void RunStarted(int checkedProgramme);
+    void WaitEnded();
+
+    const QString& Subject() const { return FSubject; }
+    void SetSubject(const QString& code);
+
+    // A valid frame from the line, stamped with the time, the subject, the settings sent
+    // and the port: it becomes the run shown. Received goes out before ShownChanged, so
+    // the run is recorded before it is presented.
+    void FrameReceived(const QByteArray& frame, const TTestResults& results, const QString& port);
+    // Bytes without a valid frame among them; the run shown stays.
+    void DamagedReceived(const QByteArray& bytes, const QString& port);
+    // The line of the named port hung up or failed.
+    void LineLost(const QString& port);
+
+    // Brings back a run of a history as the run shown; false (and nothing happens) for a
+    // damaged reception or while a run is awaited.
+    bool BringBack(const TJournalRun& run);
+    // Demonstration data: a table without a run behind it; the run shown stays.
+    void ShowDemonstration(const TShownTable& table);
+
+    // The last run received or brought back, with its identity; nothing before the first.
+    const std::optional<TJournalRun>& ShownRun() const { return FShownRun; }
+    const TShownTable& Table() const { return FTable; }
+    // The journal gave a reception its number; the run shown takes it if it is that one.
+    void Recorded(const TJournalRun& run);
+
+signals:
+    void RunAwaitedChanged(bool awaited);
+    // A reception of the line, stamped, frame or damaged, before anything shows it.
+    void Received(const TJournalRun& run);
+    void LineWasLost(const QString& port);
+    // A run of a history has become the run shown.
+    void BroughtBack(const TJournalRun& run);
+    // The run shown or the table changed.
+    void ShownChanged();
+
+private:
+    TJournalRun Stamped(TJournalRun run, const QString& port) const;
+    void SetRunAwaited(bool awaited);
+
+    std::optional<TTestSettings> FSentSettings;
+    bool FRunAwaited = false;
+    int FRunProgramme = 0;
+    QString FSubject;
+    std::optional<TJournalRun> FShownRun;
+    TShownTable FTable;
+};
