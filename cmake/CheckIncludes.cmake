@@ -1,0 +1,43 @@
+# cmake -DSOURCE_DIR=<tree> -P CheckIncludes.cmake
+# Fails when a file of a layer's folder includes a header of another folder of the same
+# or a higher layer (cmake/Layers.cmake). Headers found in no layer folder (Qt's, the
+# standard library's, generated ones) are not the layers' business.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+set(owner_of_header "")
+foreach(entry IN LISTS VELMORA_LAYERS)
+  string(REGEX REPLACE "=.*" "" folder "${entry}")
+  file(GLOB headers RELATIVE "${SOURCE_DIR}/${folder}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.h.in")
+  foreach(header IN LISTS headers)
+    string(REGEX REPLACE "\\.in$" "" header "${header}")
+    set(owner_${header} ${folder})
+  endforeach()
+endforeach()
+
+set(violations "")
+foreach(entry IN LISTS VELMORA_LAYERS)
+  string(REGEX REPLACE "=.*" "" folder "${entry}")
+  string(REGEX REPLACE ".*=" "" rank "${entry}")
+  file(GLOB sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" header "${line}")
+      get_filename_component(header "${header}" NAME)
+      if(NOT DEFINED owner_${header} OR owner_${header} STREQUAL folder)
+        continue()
+      endif()
+      set(included_folder ${owner_${header}})
+      velmora_layer_rank(${included_folder} included_rank)
+      if(NOT included_rank LESS rank)
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        list(APPEND violations "${shown} (${folder}, layer ${rank}) includes ${header} (${included_folder}, layer ${included_rank})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " shown)
+  message(FATAL_ERROR "Layers: a lower layer includes a higher one:\n  ${shown}")
+endif()
