@@ -20,9 +20,14 @@ in Polish.
   --version   show the version and exit
 
 Environment:
-  VELMORA_PORTS  the port list instead of the machine's serial ports, as
-                 NAME=DEVICE entries separated by ';', for example
-                 COM1=/dev/ttyUSB0;COM2=/dev/ttyUSB1
+  VELMORA_PORTS     the port list instead of the machine's serial ports, as
+                    NAME=DEVICE entries separated by ';', for example
+                    COM1=/dev/ttyUSB0;COM2=/dev/ttyUSB1
+  VELMORA_DATABASE  a PostgreSQL connection URI of the laboratory's results
+                    database, such as postgresql://operator@db.example/velmora;
+                    it takes the place of the one set in the preferences. The
+                    password comes from ~/.pgpass or libpq's environment, never
+                    from the console
 
 The operator needs access to the serial device, usually as a member of the
 group dialout. See velmora(1).

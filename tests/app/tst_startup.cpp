@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -15,6 +16,8 @@ private slots:
     void firstArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void helpNamesEnvironment_data();
+    void helpNamesEnvironment();
     void applicationIdentity();
 };
 
@@ -87,6 +90,33 @@ void TestStartup::answersWithoutDisplay()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).section('\n', 0, 0), firstLine);
     QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+// Whoever reads only --help learns every variable the manual page describes: the rows come
+// from the page's ENVIRONMENT section, so a variable documented there alone fails.
+void TestStartup::helpNamesEnvironment_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QFile page(QFINDTESTDATA("../../packaging/velmora.1.in"));
+    QVERIFY2(page.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(page.fileName()));
+    const QStringList lines = QString::fromUtf8(page.readAll()).split('\n');
+    const qsizetype section = lines.indexOf(".SH ENVIRONMENT");
+    QVERIFY(section >= 0);
+    for (qsizetype k = section + 1; k + 1 < lines.size() && !lines[k].startsWith(".SH "); ++k) {
+        if (lines[k] == ".TP" && lines[k + 1].startsWith(".B "))
+            QTest::newRow(qPrintable(lines[k + 1].mid(3))) << lines[k + 1].mid(3);
+    }
+}
+
+void TestStartup::helpNamesEnvironment()
+{
+    QFETCH(QString, name);
+
+    const char* const argv[] = {"velmora", "--help", nullptr};
+    const auto text = AnswerWithoutWindow(2, argv);
+    QVERIFY(text.has_value());
+    QVERIFY2(QString::fromStdString(*text).contains("\n  " + name + "  "), qPrintable(name));
 }
 
 // The window shows the menu entry's icon, and Wayland docks find the entry by its name.
