@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "JournalError.h"
+#include "RunRows.h"
 #include "RunStatistics.h"
 #include "SqlStatements.h"
 
@@ -102,11 +103,6 @@ QVariant Optional(const std::optional<T>& value)
 QVariant NullIfEmpty(bool empty, const QVariant& value)
 {
     return empty ? QVariant() : value;
-}
-
-std::optional<int> OptionalInt(const QVariant& value)
-{
-    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
 QString AsideName(const QString& path)
@@ -321,19 +317,8 @@ std::vector<THistoryRow> TJournal::History()
         QSqlQuery query = Execute(FConnection,
                                   "SELECT run, recorded_at, subject, programme, answered + missed, correct, errors,"
                                   " mean, status FROM runs ORDER BY run DESC");
-        while (query.next()) {
-            THistoryRow row;
-            row.Run = query.value(0).toLongLong();
-            row.RecordedAt = query.value(1).toString();
-            row.Subject = query.value(2).toString();
-            row.Programme = OptionalInt(query.value(3));
-            row.Count = OptionalInt(query.value(4));
-            row.Correct = OptionalInt(query.value(5));
-            row.Errors = OptionalInt(query.value(6));
-            row.Mean = query.value(7).toString();
-            row.Damaged = query.value(8).toString() != "ok";
-            rows.push_back(std::move(row));
-        }
+        while (query.next())
+            rows.push_back(ReadHistoryRow(query, 0));
         if (query.lastError().isValid())
             throw TSqlFailure{query.lastError()};
     } catch (const TSqlFailure& failure) {
@@ -347,29 +332,14 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
     Open();
     std::vector<TJournalRun> loaded;
     try {
-        QSqlQuery query = Prepare(FConnection,
-                                  "SELECT recorded_at, subject, port, programme, tempo, hand, layout, stimuli,"
-                                  " status, frame FROM runs WHERE run = ?");
+        QSqlQuery query = Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(RunColumns()));
         for (const qint64 number : runs) {
             query.addBindValue(number);
             Execute(query);
             if (!query.next())
                 continue;
-            TJournalRun run;
+            TJournalRun run = ReadRun(query);
             run.Run = number;
-            run.RecordedAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
-            run.Subject = query.value(1).toString();
-            run.Port = query.value(2).toString();
-            const auto hand = HandFromName(query.value(5).toString());
-            const auto layout = LayoutFromName(query.value(6).toString());
-            if (!query.value(3).isNull() && !query.value(4).isNull() && hand && layout && !query.value(7).isNull())
-                run.Settings = TTestSettings{query.value(3).toInt(), query.value(4).toInt(), *hand, *layout,
-                                             query.value(7).toInt()};
-            run.Frame = query.value(9).toByteArray();
-            if (query.value(8).toString() == "ok") {
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
-                run.Results = DecodeFrame(std::span(bytes, std::size_t(run.Frame.size())));
-            }
             query.finish();
             loaded.push_back(std::move(run));
         }

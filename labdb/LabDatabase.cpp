@@ -10,7 +10,7 @@
 #include "LabDbError.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
-#include "Protocol.h"
+#include "RunRows.h"
 #include "ServerProbe.h"
 #include "SqlStatements.h"
 
@@ -50,11 +50,6 @@ QString IntegerArray(const QList<int>& values)
     for (const int value : values)
         variants << value;
     return IntegerArray(variants);
-}
-
-std::optional<int> OptionalInt(const QVariant& value)
-{
-    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
 QString Placeholders(qsizetype count)
@@ -291,19 +286,8 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
         query.addBindValue(limit);
         Execute(query);
         while (query.next()) {
-            TLabHistory::TRow row;
-            row.Station = query.value(0).toString();
-            row.Run.Run = query.value(1).toLongLong();
-            row.Run.RecordedAt = query.value(2).toString();
-            row.Run.Subject = query.value(3).toString();
-            row.Run.Programme = OptionalInt(query.value(4));
-            row.Run.Count = OptionalInt(query.value(5));
-            row.Run.Correct = OptionalInt(query.value(6));
-            row.Run.Errors = OptionalInt(query.value(7));
-            row.Run.Mean = query.value(8).toString();
-            row.Run.Damaged = query.value(9).toString() != "ok";
+            history.Rows.push_back({query.value(0).toString(), ReadHistoryRow(query, 1)});
             history.Matching = query.value(10).toLongLong();
-            history.Rows.push_back(std::move(row));
         }
         if (query.lastError().isValid())
             throw TSqlFailure{query.lastError()};
@@ -320,30 +304,16 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
     std::vector<TJournalRun> loaded;
     try {
         QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
-                                  "SELECT recorded_at, subject, port, programme, tempo, hand, layout, stimuli,"
-                                  " status, frame FROM runs WHERE station = ? AND local_run = ?");
+                                  QString("SELECT %1 FROM runs WHERE station = ? AND local_run = ?").arg(RunColumns()));
         for (const TLabRunKey& key : keys) {
             query.addBindValue(key.Station);
             query.addBindValue(key.Run);
             Execute(query);
             if (!query.next())
                 continue;
-            TJournalRun run;
+            TJournalRun run = ReadRun(query);
             run.Run = key.Run;
             run.Station = key.Station;
-            run.RecordedAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
-            run.Subject = query.value(1).toString();
-            run.Port = query.value(2).toString();
-            const auto hand = HandFromName(query.value(5).toString());
-            const auto layout = LayoutFromName(query.value(6).toString());
-            if (!query.value(3).isNull() && !query.value(4).isNull() && hand && layout && !query.value(7).isNull())
-                run.Settings = TTestSettings{query.value(3).toInt(), query.value(4).toInt(), *hand, *layout,
-                                             query.value(7).toInt()};
-            run.Frame = query.value(9).toByteArray();
-            if (query.value(8).toString() == "ok") {
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
-                run.Results = DecodeFrame(std::span(bytes, std::size_t(run.Frame.size())));
-            }
             query.finish();
             loaded.push_back(std::move(run));
         }
