@@ -81,18 +81,7 @@ QVariant SingleValue(const QString& connection, const QString& sql)
 
 // The write lock is taken at BEGIN, so a second console waits there for the busy
 // timeout instead of failing halfway.
-template <class Work>
-void InTransaction(const QString& connection, Work&& work)
-{
-    Execute(connection, "BEGIN IMMEDIATE");
-    try {
-        work();
-        Execute(connection, "COMMIT");
-    } catch (...) {
-        QSqlQuery(Database(connection)).exec("ROLLBACK");
-        throw;
-    }
-}
+const QString BeginWriting = "BEGIN IMMEDIATE";
 
 template <class T>
 QVariant Optional(const std::optional<T>& value)
@@ -210,17 +199,10 @@ void TJournal::CheckIntegrity()
 
 void TJournal::Migrate()
 {
-    InTransaction(FConnection, [this] {
-        // Read inside the transaction: two consoles starting together migrate once.
-        const int version = SingleValue(FConnection, "PRAGMA user_version").toInt();
-        for (const TMigration& migration : FMigrations) {
-            if (migration.Version <= version)
-                continue;
-            for (const QString& statement : migration.Statements)
-                Execute(FConnection, statement);
-            Execute(FConnection, QString("PRAGMA user_version = %1").arg(migration.Version));
-        }
-    });
+    MigrateSchema(
+        Database(FConnection), BeginWriting, FMigrations,
+        [this] { return SingleValue(FConnection, "PRAGMA user_version").toInt(); },
+        [this](int version) { Execute(FConnection, QString("PRAGMA user_version = %1").arg(version)); });
 }
 
 QString TJournal::SetAside()
@@ -243,7 +225,7 @@ void TJournal::Record(TJournalRun& run)
         run.RecordedAt = TJournalRun::Now();
 
     const auto insert = [this, &run] {
-        InTransaction(FConnection, [this, &run] {
+        InTransaction(Database(FConnection), BeginWriting, [this, &run] {
             const TRunStatistics statistics = run.Statistics();
             const std::optional<TTestResults>& results = run.Results;
             const std::optional<TTestSettings>& settings = run.Settings;

@@ -29,3 +29,15 @@ QVariant SingleValue(const QSqlDatabase& database, const QString& sql)
     QSqlQuery query = Execute(database, sql);
     return query.next() ? query.value(0) : QVariant();
 }
+
+void InTransaction(const QSqlDatabase& database, const QString& begin, const std::function<void()>& work)
+{
+    Execute(database, begin);
+    try {
+        work();
+        Execute(database, "COMMIT");
+    } catch (...) {
+        QSqlQuery(database).exec("ROLLBACK");
+        throw;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "JournalError.h"
 #include "JournalRun.h"
+#include "SqlStatements.h"
 
 namespace {
 
@@ -142,29 +143,24 @@ void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
 {
     if (runs.empty() || !Open())
         return;
-    QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
     // In UTC: local time would need the time zone, which only the window's thread reads.
     TJournalRun now;
     now.RecordedAt = QDateTime::currentDateTimeUtc();
     now.RecordedAt = now.RecordedAt.addMSecs(-now.RecordedAt.time().msec());
     const QString at = now.RecordedAtText();
-    QSqlQuery query(database);
-    if (!query.exec("BEGIN IMMEDIATE"))
-        Fail(FPath, query.lastError());
-    query.prepare("INSERT OR IGNORE INTO forwarded (target, run, at) VALUES (?, ?, ?)");
-    for (const TForwardedRun& run : runs) {
-        query.addBindValue(FTarget);
-        query.addBindValue(run.Run);
-        query.addBindValue(at);
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            QSqlQuery(database).exec("ROLLBACK");
-            Fail(FPath, error);
-        }
-    }
-    if (!query.exec("COMMIT")) {
-        const QSqlError error = query.lastError();
-        QSqlQuery(database).exec("ROLLBACK");
-        Fail(FPath, error);
+    try {
+        InTransaction(database, "BEGIN IMMEDIATE", [&] {
+            QSqlQuery query(database);
+            query.prepare("INSERT OR IGNORE INTO forwarded (target, run, at) VALUES (?, ?, ?)");
+            for (const TForwardedRun& run : runs) {
+                query.addBindValue(FTarget);
+                query.addBindValue(run.Run);
+                query.addBindValue(at);
+                Execute(query);
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
     }
 }

@@ -22,19 +22,6 @@ constexpr qint64 MigrationLock = 0x56454C4D4F5241;
 
 std::atomic<int> ConnectionCount{0};
 
-template <class Work>
-void InTransaction(const QSqlDatabase& database, Work&& work)
-{
-    Execute(database, "BEGIN");
-    try {
-        work();
-        Execute(database, "COMMIT");
-    } catch (...) {
-        QSqlQuery(database).exec("ROLLBACK");
-        throw;
-    }
-}
-
 // A PostgreSQL array literal: {1,2,NULL}.
 QString IntegerArray(const QVariantList& values)
 {
@@ -117,26 +104,21 @@ void TLabDatabase::Migrate()
 {
     const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
     const std::span<const TMigration> migrations = LabMigrations();
+    const int found = MigrateSchema(
+        database, "BEGIN", migrations,
+        [&] {
+            Execute(database, QString("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLock));
+            // Only a database that is behind is written to: a station whose user may only
+            // read and insert works with an up-to-date schema.
+            if (SingleValue(database, "SELECT to_regclass('schema_version') IS NULL").toBool())
+                Execute(database, "CREATE TABLE schema_version (version integer NOT NULL)");
+            return SingleValue(database, "SELECT coalesce(max(version), 0) FROM schema_version").toInt();
+        },
+        [&](int version) {
+            Execute(database, "DELETE FROM schema_version");
+            Execute(database, QString("INSERT INTO schema_version (version) VALUES (%1)").arg(version));
+        });
     const int latest = migrations.back().Version;
-    int found = 0;
-    InTransaction(database, [&] {
-        Execute(database, QString("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLock));
-        // Only a database that is behind is written to: a station whose user may only
-        // read and insert works with an up-to-date schema.
-        if (SingleValue(database, "SELECT to_regclass('schema_version') IS NULL").toBool())
-            Execute(database, "CREATE TABLE schema_version (version integer NOT NULL)");
-        found = SingleValue(database, "SELECT coalesce(max(version), 0) FROM schema_version").toInt();
-        if (found >= latest)
-            return;
-        for (const TMigration& migration : migrations) {
-            if (migration.Version <= found)
-                continue;
-            for (const QString& statement : migration.Statements)
-                Execute(database, statement);
-        }
-        Execute(database, "DELETE FROM schema_version");
-        Execute(database, QString("INSERT INTO schema_version (version) VALUES (%1)").arg(latest));
-    });
     if (found > latest)
         throw TLabDbError(QString("baza ma schemat w wersji %1, nowszej niż zna ta konsola (%2): trzeba "
                                   "zaktualizować konsolę")
@@ -194,7 +176,7 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
     std::optional<QSqlError> failed;
     try {
         const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
-        InTransaction(database, [&] {
+        InTransaction(database, "BEGIN", [&] {
             QSqlQuery insert = Prepare(database, QString("INSERT INTO runs (station, local_run, %1) VALUES (%2)"
                                                          " ON CONFLICT (station, local_run) DO NOTHING"
                                                          " RETURNING local_run")

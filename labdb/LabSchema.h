@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "JournalSchema.h"
+#include "Migration.h"
 
 // The steps from an empty PostgreSQL database to the laboratory schema this console
 // writes, numbered in the table schema_version. As with the local journal, steps are
