@@ -114,3 +114,8 @@ QString TLabAddress::ConnectOptions() const
 {
     return (FixedOptions + Options).join(';');
 }
+
+QString UnusableAddress(const TLabDbError& error)
+{
+    return "zły adres bazy: " + error.Reason();
+}

@@ -7,6 +7,8 @@
 // postgresql://user@host:port/database, optionally with ?sslmode=... and the paths of
 // SSL certificates. The password is never part of it: libpq takes it from ~/.pgpass,
 // PGPASSFILE or PGPASSWORD, so the console never keeps one.
+class TLabDbError;
+
 class TLabAddress {
 public:
     static constexpr int DefaultPort = 5432;
@@ -35,3 +37,7 @@ public:
     // Pairs of libpq option names and values given in the query of the URI.
     QStringList Options;
 };
+
+// "zły adres bazy: …": what the station tells of its database when the address set for
+// it does not parse.
+QString UnusableAddress(const TLabDbError& error);

@@ -135,6 +135,12 @@ void TLabDatabase::Close()
     FConnection.clear();
 }
 
+void TLabDatabase::RequireOpen() const
+{
+    if (!IsOpen())
+        throw TLabDbError("brak połączenia z bazą");
+}
+
 void TLabDatabase::Fail(const QSqlError& error)
 {
     const QString reason = StatementFailure(error, FAddress);
@@ -144,8 +150,7 @@ void TLabDatabase::Fail(const QSqlError& error)
 
 int TLabDatabase::SchemaVersion()
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     try {
         return SingleValue(QSqlDatabase::database(FConnection, false), "SELECT max(version) FROM schema_version")
             .toInt();
@@ -156,8 +161,7 @@ int TLabDatabase::SchemaVersion()
 
 QString TLabDatabase::ServerVersion()
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     try {
         return SingleValue(QSqlDatabase::database(FConnection, false), "SHOW server_version")
             .toString()
@@ -169,8 +173,7 @@ QString TLabDatabase::ServerVersion()
 
 void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> runs)
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     const QStringList& columns = TForwardedRun::Columns();
     QString collision;
     std::optional<QSqlError> failed;
@@ -236,8 +239,7 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
 
 QStringList TLabDatabase::Stations()
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     QStringList stations;
     try {
         QSqlQuery query = Execute(QSqlDatabase::database(FConnection, false),
@@ -252,8 +254,7 @@ QStringList TLabDatabase::Stations()
 
 TLabHistory TLabDatabase::History(const QString& station, const QString& subject, int limit)
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     TLabHistory history;
     try {
         QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
@@ -281,8 +282,7 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
 
 std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
 {
-    if (!IsOpen())
-        throw TLabDbError("brak połączenia z bazą");
+    RequireOpen();
     std::vector<TJournalRun> loaded;
     try {
         QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),

@@ -56,6 +56,7 @@ public:
 private:
     void Connect(const std::atomic<bool>& cancelled);
     void Migrate();
+    void RequireOpen() const;
     [[noreturn]] void Fail(const QSqlError& error);
 
     TLabAddress FAddress;

@@ -122,7 +122,7 @@ void TLabForwarder::Run()
                     queue = std::make_unique<TForwardQueue>(FJournalPath, address->Target());
                     database = std::make_unique<TLabDatabase>(*address);
                 } catch (const TLabDbError& error) {
-                    addressProblem = "zły adres bazy: " + error.Reason();
+                    addressProblem = UnusableAddress(error);
                 }
             }
         }

@@ -16,6 +16,11 @@
 
 namespace {
 
+QString BadAddress(const TLabDbError& error)
+{
+    return "Zły adres: " + error.Reason() + ".";
+}
+
 QLabel* WrappingLabel(QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
@@ -110,7 +115,7 @@ void TLabDatabaseDialog::SprawdzClick()
     try {
         address = TLabAddress::Parse(Address->text());
     } catch (const TLabDbError& error) {
-        ShowResult("Zły adres: " + error.Reason() + ".", false);
+        ShowResult(BadAddress(error), false);
         return;
     }
     Result->setStyleSheet(QString());
@@ -150,7 +155,7 @@ void TLabDatabaseDialog::ZapiszClick()
         try {
             TLabAddress::Parse(settings.SavedUri);
         } catch (const TLabDbError& error) {
-            ShowResult("Zły adres: " + error.Reason() + ".", false);
+            ShowResult(BadAddress(error), false);
             Address->setFocus();
             return;
         }

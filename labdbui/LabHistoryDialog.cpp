@@ -31,6 +31,11 @@ constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {110, 50, 110, 150, 
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 
+QString Unreadable(const QString& problem)
+{
+    return "Nie można odczytać bazy laboratorium: " + problem;
+}
+
 QLabel* WrappingLabel(QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
@@ -138,7 +143,7 @@ void TLabHistoryDialog::Reload()
     try {
         address = TLabAddress::Parse(FSettings.Uri());
     } catch (const TLabDbError& error) {
-        Loaded(request, {}, {}, FSettings.IsConfigured() ? "zły adres bazy: " + error.Reason()
+        Loaded(request, {}, {}, FSettings.IsConfigured() ? UnusableAddress(error)
                                                          : "adres bazy laboratorium nie jest ustawiony "
                                                            "(Wyniki → Baza laboratorium…)");
         return;
@@ -172,7 +177,7 @@ void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const T
         return;
     if (!problem.isEmpty()) {
         Shown->setText(QString());
-        Message->setText(QString("Nie można odczytać bazy laboratorium: %1.").arg(problem));
+        Message->setText(Unreadable(problem) + ".");
         Message->show();
         UpdateButtons();
         return;
@@ -263,7 +268,7 @@ void TLabHistoryDialog::WithRuns(const std::vector<TLabRunKey>& keys,
                 return;
             TApplication::Guarded([&] {
                 if (!problem.isEmpty())
-                    dialog->Tell(QString("Nie można odczytać bazy laboratorium: %1").arg(problem));
+                    dialog->Tell(Unreadable(problem));
                 else if (runs.empty())
                     dialog->Tell("Tych badań nie ma już w bazie laboratorium");
                 else
