@@ -9,11 +9,11 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "Application.h"
 #include "HistoryModel.h"
 #include "RunActions.h"
+#include "RunSelection.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
 
@@ -47,11 +47,11 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     Table = MakeRunTable(this, FFiltered, ColumnWidths);
     Table->sortByColumn(THistoryModel::Number, Qt::DescendingOrder);
 
-    const TRunActions actions = MakeRunActions(this);
-    ButtonPokaz = actions.Pokaz;
-    ButtonZapisz = actions.Zapisz;
-    ButtonDrukuj = actions.Drukuj;
-    ButtonZamknij = actions.Zamknij;
+    FActions = MakeRunActions(this);
+    ButtonPokaz = FActions.Pokaz;
+    ButtonZapisz = FActions.Zapisz;
+    ButtonDrukuj = FActions.Drukuj;
+    ButtonZamknij = FActions.Zamknij;
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -64,7 +64,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Table, 1);
-    layout->addLayout(actions.Row);
+    layout->addLayout(FActions.Row);
     layout->addWidget(Status);
 
     const auto guarded = [this](void (THistoryDialog::*handler)()) {
@@ -99,32 +99,21 @@ void THistoryDialog::UpdateButtons()
     Shown->setText(FFiltered->rowCount() == FModel->rowCount()
                        ? QString("badań: %1").arg(FModel->rowCount())
                        : QString("badań: %1 z %2").arg(FFiltered->rowCount()).arg(FModel->rowCount()));
-    const bool chosen = CurrentRun() != 0;
-    ButtonPokaz->setEnabled(chosen);
-    ButtonDrukuj->setEnabled(chosen);
-    ButtonZapisz->setEnabled(chosen);
+    EnableRunActions(FActions, CurrentRun() != 0);
 }
 
 std::vector<qint64> THistoryDialog::SelectedRuns() const
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : Table->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
     std::vector<qint64> runs;
-    for (const int row : rows)
-        runs.push_back(FModel->Row(FFiltered->mapToSource(FFiltered->index(row, 0)).row()).Run);
-    if (runs.empty() && CurrentRun())
-        runs.push_back(CurrentRun());
+    for (const int row : ChosenRows(Table, FFiltered))
+        runs.push_back(FModel->Row(row).Run);
     return runs;
 }
 
 qint64 THistoryDialog::CurrentRun() const
 {
-    const QModelIndex current = Table->selectionModel()->currentIndex();
-    if (!current.isValid())
-        return 0;
-    return FModel->Row(FFiltered->mapToSource(current).row()).Run;
+    const int row = CurrentRow(Table, FFiltered);
+    return row < 0 ? 0 : FModel->Row(row).Run;
 }
 
 bool THistoryDialog::SelectRun(qint64 run)

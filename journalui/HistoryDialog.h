@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "RunActions.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,7 @@ private:
     void DrukujClick();
 
     TWindowJournal& FJournal;
+    TRunActions FActions;
     THistoryModel* FModel;
     QSortFilterProxyModel* FFiltered;
 };

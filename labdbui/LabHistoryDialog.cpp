@@ -22,6 +22,7 @@
 #include "LabHistoryModel.h"
 #include "LabWorker.h"
 #include "RunActions.h"
+#include "RunSelection.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
 
@@ -78,11 +79,11 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     // The server's order, newest first, until the operator sorts otherwise.
     Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
-    const TRunActions actions = MakeRunActions(this);
-    ButtonPokaz = actions.Pokaz;
-    ButtonZapisz = actions.Zapisz;
-    ButtonDrukuj = actions.Drukuj;
-    ButtonZamknij = actions.Zamknij;
+    FActions = MakeRunActions(this);
+    ButtonPokaz = FActions.Pokaz;
+    ButtonZapisz = FActions.Zapisz;
+    ButtonDrukuj = FActions.Drukuj;
+    ButtonZamknij = FActions.Zamknij;
     Message = WrappingLabel(this, "Message");
     Message->setStyleSheet("color: darkred");
     Message->hide();
@@ -101,7 +102,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     layout->addLayout(top);
     layout->addWidget(Table, 1);
     layout->addWidget(Message);
-    layout->addLayout(actions.Row);
+    layout->addLayout(FActions.Row);
     layout->addWidget(Status);
 
     const auto guarded = [this](void (TLabHistoryDialog::*handler)()) {
@@ -219,24 +220,14 @@ void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const T
 
 void TLabHistoryDialog::UpdateButtons()
 {
-    const bool chosen = !SelectedRuns().empty();
-    ButtonPokaz->setEnabled(chosen);
-    ButtonZapisz->setEnabled(chosen);
-    ButtonDrukuj->setEnabled(chosen);
+    EnableRunActions(FActions, !SelectedRuns().empty());
 }
 
 std::vector<TLabRunKey> TLabHistoryDialog::SelectedRuns() const
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : Table->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    const QModelIndex current = Table->selectionModel()->currentIndex();
-    if (rows.empty() && current.isValid())
-        rows.push_back(current.row());
-    std::sort(rows.begin(), rows.end());
     std::vector<TLabRunKey> keys;
-    for (const int row : rows)
-        keys.push_back(FModel->Row(FSorted->mapToSource(FSorted->index(row, 0)).row()).Key());
+    for (const int row : ChosenRows(Table, FSorted))
+        keys.push_back(FModel->Row(row).Key());
     return keys;
 }
 
@@ -292,8 +283,8 @@ void TLabHistoryDialog::PokazClick()
     const std::vector<TLabRunKey> keys = SelectedRuns();
     if (keys.empty())
         return;
-    const QModelIndex current = Table->selectionModel()->currentIndex();
-    const TLabRunKey key = current.isValid() ? FModel->Row(FSorted->mapToSource(current).row()).Key() : keys.front();
+    const int current = CurrentRow(Table, FSorted);
+    const TLabRunKey key = current < 0 ? keys.front() : FModel->Row(current).Key();
     QPointer<TLabHistoryDialog> dialog(this);
     WithRuns({key}, [dialog, key](std::vector<TJournalRun> runs) {
         const TJournalRun& run = runs.front();

@@ -8,6 +8,7 @@
 #include "LabHistory.h"
 #include "LabRunKey.h"
 #include "LabSettings.h"
+#include "RunActions.h"
 
 class QComboBox;
 class QLabel;
@@ -65,6 +66,7 @@ private:
     TLabSettings FSettings;
     TLabWorker& FWorker;
     TWindowJournal& FJournal;
+    TRunActions FActions;
     TLabHistoryModel* FModel;
     QSortFilterProxyModel* FSorted;
     QTimer* FTyping;
