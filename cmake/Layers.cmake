@@ -2,7 +2,7 @@
 # folder and of lower layers only, and a layer's library links only lower layers; folders
 # of one rank know nothing of one another.
 set(VELMORA_LAYERS
-  core=0 packaging=0
+  core=0 packaging=0 threads=0
   port=1 results=1 uisupport=1 sim=1
   link=2
   session=3

@@ -2,14 +2,11 @@
 
 #include <QString>
 #include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <thread>
 
-#include "ForwardStatus.h"
 #include "ForwardTiming.h"
+#include "ForwardWorker.h"
 #include "LabSettings.h"
+#include "WorkerThread.h"
 
 class QObject;
 
@@ -22,10 +19,10 @@ class QObject;
 // receiver's thread, through the receiver's event loop.
 class TLabForwarder {
 public:
-    using TStatusHandler = std::function<void(const TForwardStatus&)>;
+    using TStatusHandler = TForwardWorker::TStatusHandler;
 
-    TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver,
-                  TStatusHandler onStatus, const TForwardTiming& timing = {});
+    TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver, TStatusHandler onStatus,
+                  const TForwardTiming& timing = {});
     // Stops the thread; waits for a statement under way, not for a pause.
     ~TLabForwarder();
     TLabForwarder(const TLabForwarder&) = delete;
@@ -39,24 +36,8 @@ public:
     void Reconfigure(const TLabSettings& settings);
 
 private:
-    enum class TWake { Deadline, Nudged, Retry, Changed, Stopping };
-
-    void Run();
-    TWake Wait(std::chrono::steady_clock::time_point deadline);
-    void Publish(const TForwardStatus& status);
-
-    const QString FJournalPath;
-    const TForwardTiming FTiming;
-    // Outlives the forwarder.
-    QObject* const FReceiver;
-    TStatusHandler FOnStatus;
-
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    TLabSettings FSettings;
-    bool FNudged = false;
-    bool FRetry = false;
-    bool FChanged = true;
-    std::atomic<bool> FStopping{false};
-    std::thread FThread;
+    std::atomic<int> FChangesSent{0};
+    TWorkerThread FThread;
+    // On the thread, which deletes it at its end.
+    TForwardWorker* const FWorker;
 };

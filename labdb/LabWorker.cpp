@@ -4,50 +4,25 @@
 
 #include "HandOver.h"
 
-TLabWorker::TLabWorker(QObject* receiver) : FReceiver(receiver)
+TLabWorker::TLabWorker(QObject* receiver) : FReceiver(receiver), FJobs(new QObject)
 {
-    FThread = std::thread([this] { Run(); });
+    FThread.Start(FJobs);
 }
 
-TLabWorker::~TLabWorker()
-{
-    {
-        const std::lock_guard lock(FMutex);
-        FStopping = true;
-        FJobs.clear();
-    }
-    FWake.notify_all();
-    FThread.join();
-}
+TLabWorker::~TLabWorker() = default;
 
 void TLabWorker::Post(TJob job)
 {
-    {
-        const std::lock_guard lock(FMutex);
-        FJobs.push_back(std::move(job));
-    }
-    FWake.notify_all();
-}
-
-void TLabWorker::Run()
-{
-    for (;;) {
-        TJob job;
-        {
-            std::unique_lock lock(FMutex);
-            FWake.wait(lock, [this] { return FStopping || !FJobs.empty(); });
-            if (FStopping)
-                return;
-            job = std::move(FJobs.front());
-            FJobs.pop_front();
-        }
+    HandOver(FJobs, [job = std::move(job), receiver = FReceiver, &cancelled = FThread.Cancelled()] {
+        if (TWorkerThread::Interrupted())
+            return;
         TFollowUp followUp;
         try {
-            followUp = job(FStopping);
+            followUp = job(cancelled);
         } catch (const std::exception&) {
             // Jobs tell their own failures; anything else only loses the job's outcome.
         }
-        if (followUp && !FStopping)
-            HandOver(FReceiver, std::move(followUp));
-    }
+        if (followUp && !TWorkerThread::Interrupted())
+            HandOver(receiver, std::move(followUp));
+    });
 }

@@ -2,11 +2,9 @@
 
 #include <QObject>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+
+#include "WorkerThread.h"
 
 // A thread for the dialogs' work on the laboratory database (testing an address,
 // reading the history), so that a slow or absent server never holds up the window.
@@ -29,12 +27,8 @@ public:
     void Post(TJob job);
 
 private:
-    void Run();
-
     QObject* const FReceiver;
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    std::deque<TJob> FJobs;
-    std::atomic<bool> FStopping{false};
-    std::thread FThread;
+    TWorkerThread FThread;
+    // Where the jobs run: on the thread, which deletes it at its end.
+    QObject* const FJobs;
 };

@@ -2,23 +2,35 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 #include <mutex>
 
 namespace {
 
-std::mutex Posting;
+std::mutex HandOvers;
 
 }  // namespace
+
+void FollowHandOvers()
+{
+    const std::lock_guard follow(HandOvers);
+}
 
 void HandOver(QObject* receiver, std::function<void()> work)
 {
     // Held while the call is made: the receiver cannot begin it before this thread is done.
-    const std::lock_guard posting(Posting);
+    const std::lock_guard posting(HandOvers);
     QMetaObject::invokeMethod(
         receiver,
         [work = std::move(work)] {
-            { const std::lock_guard posted(Posting); }
+            FollowHandOvers();
             work();
         },
         Qt::QueuedConnection);
+}
+
+void HandOverQuit(QThread& thread)
+{
+    const std::lock_guard quitting(HandOvers);
+    thread.quit();
 }

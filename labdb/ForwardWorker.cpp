@@ -1,0 +1,175 @@
+#include "ForwardWorker.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "ForwardQueue.h"
+#include "HandOver.h"
+#include "JournalError.h"
+#include "LabDatabase.h"
+#include "LabDbError.h"
+#include "WorkerThread.h"
+
+namespace {
+
+constexpr int BackgroundNice = 10;
+
+}  // namespace
+
+TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
+                               QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
+                               const std::atomic<bool>& cancelled)
+    : FJournalPath(journalPath), FTiming(timing), FReceiver(receiver), FOnStatus(std::move(onStatus)),
+      FChangesSent(changesSent), FCancelled(cancelled), FTimer(new QTimer(this)), FSettings(settings)
+{
+    FTimer->setSingleShot(true);
+    FTimer->setTimerType(Qt::PreciseTimer);
+    connect(FTimer, &QTimer::timeout, this, &TForwardWorker::Step);
+}
+
+TForwardWorker::~TForwardWorker() = default;
+
+void TForwardWorker::Begin()
+{
+    setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
+    Apply();
+    Step();
+}
+
+void TForwardWorker::Nudge()
+{
+    switch (FState) {
+    case TState::Unusable: return;
+    case TState::Polling: Step(); return;
+    case TState::Pausing:
+        // A run recorded meanwhile is counted, and the pause goes on.
+        try {
+            FPaused.Waiting = FQueue->WaitingCount();
+        } catch (const TJournalError&) {
+            // The count of the failed step stands.
+        }
+        FQueue->Close();
+        Publish(FPaused);
+        return;
+    }
+}
+
+void TForwardWorker::RetryNow()
+{
+    if (FState != TState::Unusable)
+        Step();
+}
+
+void TForwardWorker::Reconfigure(const TLabSettings& settings)
+{
+    ++FChangesTaken;
+    // The last of several settings on their way is the one that counts.
+    if (ChangeComing())
+        return;
+    FSettings = settings;
+    Apply();
+    Step();
+}
+
+void TForwardWorker::Apply()
+{
+    FDatabase.reset();
+    FQueue.reset();
+    FAddress.reset();
+    FAddressProblem.clear();
+    FPause = std::chrono::milliseconds::zero();
+    if (!FSettings.IsConfigured())
+        return;
+    try {
+        FAddress = TLabAddress::Parse(FSettings.Uri());
+        FQueue = std::make_unique<TForwardQueue>(FJournalPath, FAddress->Target());
+        FDatabase = std::make_unique<TLabDatabase>(*FAddress);
+    } catch (const TLabDbError& error) {
+        FAddressProblem = UnusableAddress(error);
+    }
+}
+
+void TForwardWorker::Step()
+{
+    FTimer->stop();
+    TForwardStatus status;
+    status.Configured = FSettings.IsConfigured();
+    if (!FAddress) {
+        status.Problem = FAddressProblem;
+        status.Waiting = status.Configured ? -1 : 0;
+        Publish(status);
+        FState = TState::Unusable;
+        return;
+    }
+
+    QString problem;
+    try {
+        const bool wasOpen = FDatabase->IsOpen();
+        try {
+            Send(status);
+        } catch (const TLabDbError&) {
+            // A connection opened in an earlier step may have been closed by the server
+            // meanwhile: a step that fails on it is made once more on a new one.
+            if (!wasOpen || FDatabase->IsOpen() || TWorkerThread::Interrupted())
+                throw;
+            Send(status);
+        }
+    } catch (const TLabDbError& error) {
+        problem = error.Reason();
+    } catch (const TJournalError& error) {
+        problem = error.Reason();
+    }
+    // Between steps the journal file is let go, so one that is set aside and started
+    // anew is followed.
+    FQueue->Close();
+    if (TWorkerThread::Interrupted())
+        return;
+
+    if (problem.isEmpty()) {
+        FPause = std::chrono::milliseconds::zero();
+        Publish(status);
+        FState = TState::Polling;
+        FTimer->start(FTiming.Poll);
+        return;
+    }
+
+    status.Connected = FDatabase->IsOpen();
+    FPause = FPause == std::chrono::milliseconds::zero() ? FTiming.FirstRetry
+                                                         : std::min(2 * FPause, FTiming.LongestRetry);
+    status.Problem = problem;
+    // In UTC: only the window's thread reads the time zone.
+    status.NextAttempt = QDateTime::currentDateTimeUtc().addMSecs(FPause.count());
+    Publish(status);
+    FPaused = status;
+    FState = TState::Pausing;
+    FTimer->start(FPause);
+}
+
+void TForwardWorker::Send(TForwardStatus& status)
+{
+    status.Waiting = FQueue->WaitingCount();
+    if (!FDatabase->IsOpen())
+        Publish(status);
+    FDatabase->Open(FCancelled);
+    status.Connected = true;
+    for (;;) {
+        const std::vector<TForwardedRun> runs = FQueue->Next(FTiming.Batch);
+        if (runs.empty() || TWorkerThread::Interrupted())
+            break;
+        FDatabase->Store(FSettings.Station, runs);
+        FQueue->Acknowledge(runs);
+        status.Waiting = std::max<qint64>(0, status.Waiting - qint64(runs.size()));
+        Publish(status);
+        if (ChangeComing())
+            break;
+    }
+    status.Waiting = FQueue->WaitingCount();
+}
+
+void TForwardWorker::Publish(const TForwardStatus& status) const
+{
+    HandOver(FReceiver, [handler = FOnStatus, status] { handler(status); });
+}
