@@ -1,17 +1,18 @@
 #pragma once
 
-#include <condition_variable>
+#include <QObject>
 #include <functional>
-#include <mutex>
-#include <thread>
 
-struct ca_context;
+#include "WorkerThread.h"
+
+class TSoundPlayer;
 
 // The end-of-run alert. The X bell is muted on most desktops and never reaches Wayland,
 // while the operator relies on the alert while watching the subject, so the desktop's
 // sound-theme event "complete" is played through libcanberra. It plays on a thread of
 // its own: a sound server that is slow or missing never stalls the window. Where no
-// sound can be played, the fallback runs instead (the bell, on the window's thread).
+// sound can be played, the fallback runs instead, on the thread that made the alert
+// (the bell, on the window's thread).
 class TAlertSound {
 public:
     using TFallback = std::function<void()>;
@@ -23,18 +24,14 @@ public:
 
     void Play();
 
-    // QApplication::beep, queued to the application's thread.
+    // QApplication::beep.
     static void RingBell();
 
 private:
-    void Serve();
-    bool PlayEvent();
-
-    TFallback FFallback;
-    ca_context* FContext = nullptr;  // the sound thread's alone
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    int FPending = 0;
-    bool FQuit = false;
-    std::thread FThread;
+    const TFallback FFallback;
+    // The fallback runs through it.
+    QObject FCaller;
+    TWorkerThread FThread;
+    // On the thread, which deletes it at its end.
+    TSoundPlayer* const FPlayer;
 };
