@@ -27,6 +27,7 @@
 #include "LabDatabaseDialog.h"
 #include "LabHistoryDialog.h"
 #include "RunReport.h"
+#include "Session.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
@@ -50,6 +51,12 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+// The window keeps its controls to itself; the layout names every one of them.
+QPushButton* Button(const TForm1& window, const char* name)
+{
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
 bool Save(QWidget* widget, const QDir& folder, const QString& name)
 {
     const QString file = folder.filePath(name);
@@ -63,7 +70,9 @@ bool Save(QWidget* widget, const QDir& folder, const QString& name)
 
 bool DoRun(TForm1& window)
 {
-    if (!window.ButtonStart->isEnabled()) {
+    QPushButton* start = Button(window, "ButtonStart");
+    QPushButton* results = Button(window, "BtnWYN");
+    if (!start->isEnabled()) {
         QTextStream(stderr) << "no port is open: nothing to run\n";
         return false;
     }
@@ -72,14 +81,14 @@ bool DoRun(TForm1& window)
     QObject::connect(&window, &TForm1::ResultsReceived, &loop, [&] { received = true; });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (received && window.BtnWYN->isEnabled())
+        if (received && results->isEnabled())
             loop.quit();
     });
     poll.start(50);
     QTimer::singleShot(LongestRunMs, &loop, &QEventLoop::quit);
 
-    window.ButtonPrzeslij->click();
-    window.ButtonStart->click();
+    Button(window, "ButtonPrzeslij")->click();
+    start->click();
     loop.exec();
     if (!received)
         QTextStream(stderr) << "no result came from the apparatus\n";
@@ -113,11 +122,11 @@ int main(int argc, char** argv)
     if (run && !DoRun(window))
         return 1;
     if (!run && arguments.value(0) == "test") {
-        window.BtnWYN->click();
-        window.BitBtn_Los49->click();
+        Button(window, "BtnWYN")->click();
+        Button(window, "BitBtn_Los49")->click();
     }
 
-    TWindowLabDb& lab = *window.FLabDb;
+    TWindowLabDb& lab = window.LabDb();
     const bool laboratory = lab.Settings().IsConfigured();
     if (laboratory && !WaitUntil([&lab] { return lab.Status().Connected && lab.Status().Waiting == 0; }, 30000))
         QTextStream(stderr) << "the laboratory database did not take the runs: " << lab.Status().Text() << "\n";
@@ -125,7 +134,9 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         QPushButton* button;
-    } pages[] = {{"control", window.BtnSTER}, {"results", window.BtnWYN}, {"chart", window.BtnWYK}};
+    } pages[] = {{"control", Button(window, "BtnSTER")},
+                 {"results", Button(window, "BtnWYN")},
+                 {"chart", Button(window, "BtnWYK")}};
     for (const auto& page : pages) {
         // Pages are switched as the operator would, also where the button is disabled.
         page.button->setEnabled(true);
@@ -140,9 +151,9 @@ int main(int argc, char** argv)
     }
 
     // The journal's history window, and the printed report of the shown result as PDF.
-    window.FJournal->ActionHistoria->trigger();
+    window.Journal().ActionHistoria->trigger();
     application.processEvents();
-    if (THistoryDialog* history = window.FJournal->History()) {
+    if (THistoryDialog* history = window.Journal().History()) {
         const QString file = folder.filePath("velmora-history.png");
         if (!history->grab().save(file)) {
             QTextStream(stderr) << "cannot write " << file << "\n";
@@ -165,7 +176,7 @@ int main(int argc, char** argv)
         if (!Save(history, folder, "velmora-lab-history.png"))
             return 1;
     }
-    if (const auto& shown = window.FJournal->ShownRun()) {
+    if (const auto& shown = window.Session().ShownRun()) {
         const QString file = folder.filePath("velmora-report.pdf");
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
