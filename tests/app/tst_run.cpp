@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "ModalCatcher.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
+#include "Session.h"
 #include "TestFrame.h"
 #include "TestPorts.h"
 #include "UnitForm.h"
@@ -51,10 +53,13 @@ private slots:
     void gridCellPainting();
 
 private:
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
+    TStringGrid* Grid() const { return Control<TStringGrid>("StringGridWYN"); }
     void Start();
     std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
     void Send(const std::vector<std::uint8_t>& bytes, const QString& port = "COM1") { QVERIFY((*FPorts)[port].Write(bytes)); }
-    bool ReaderEnded() const { return FForm->FReader && FForm->FReader->Wait(2000); }
+    bool ReaderEnded() const { return FForm->Reader() && FForm->Reader()->Wait(2000); }
     QStringList Column(int col) const;
     QStringList ShownSummary() const;
 
@@ -62,6 +67,20 @@ private:
     std::unique_ptr<TForm1> FForm;
     std::unique_ptr<QSignalSpy> FShown;
 };
+
+namespace {
+
+// What a spy on TSession::Received saw: the frames, or the damaged receptions.
+QList<TJournalRun> Receptions(const QSignalSpy& spy, bool damaged)
+{
+    QList<TJournalRun> runs;
+    for (const QList<QVariant>& arguments : spy)
+        if (const auto run = qvariant_cast<TJournalRun>(arguments.at(0)); run.IsDamaged() == damaged)
+            runs << run;
+    return runs;
+}
+
+}  // namespace
 
 void TestRun::init()
 {
@@ -81,25 +100,24 @@ void TestRun::cleanup()
 
 void TestRun::Start()
 {
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
 }
 
 QStringList TestRun::Column(int col) const
 {
     QStringList texts;
-    for (int row = 1; row < FForm->StringGridWYN->RowCount(); ++row)
-        texts << FForm->StringGridWYN->Cell(col, row);
+    for (int row = 1; row < Grid()->RowCount(); ++row)
+        texts << Grid()->Cell(col, row);
     return texts;
 }
 
 QStringList TestRun::ShownSummary() const
 {
     QStringList shown;
-    for (QLabel* label : {FForm->LabelCzasL, FForm->LabelBledyL, FForm->LabelPoprawnL, FForm->LabelCzas,
-                          FForm->LabelBledy, FForm->LabelPoprawn})
-        if (!label->isHidden())
-            shown << label->objectName();
+    for (const char* name : {"LabelCzasL", "LabelBledyL", "LabelPoprawnL", "LabelCzas", "LabelBledy", "LabelPoprawn"})
+        if (!Control<QLabel>(name)->isHidden())
+            shown << name;
     return shown;
 }
 
@@ -107,23 +125,23 @@ void TestRun::programmeRestrictions()
 {
     const auto enabled = [this] {
         QList<bool> state;
-        for (QWidget* button : {FForm->RB_TEMP30, FForm->RB_TEMP90, FForm->RBLosStaly, FForm->RBLosLos,
-                                FForm->RB_BODZ49, FForm->RB_BODZ98, FForm->RBPrawa, FForm->RBLewa})
-            state << button->isEnabled();
+        for (const char* button :
+             {"RB_TEMP30", "RB_TEMP90", "RBLosStaly", "RBLosLos", "RB_BODZ49", "RB_BODZ98", "RBPrawa", "RBLewa"})
+            state << Control<QRadioButton>(button)->isEnabled();
         return state;
     };
     QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, true, true}));
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-    QTest::mouseClick(FForm->RB_PR2, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(Control<QRadioButton>("RB_PR2"), Qt::LeftButton, {}, QPoint(5, 8));
     QCOMPARE(enabled(), (QList<bool>{false, false, true, true, true, true, true, true}));
-    FForm->RB_PR3->setFocus();
-    QTest::keyClick(FForm->RB_PR3, Qt::Key_Space);
+    Control<QRadioButton>("RB_PR3")->setFocus();
+    QTest::keyClick(Control<QRadioButton>("RB_PR3"), Qt::Key_Space);
     QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false, true, true}));
-    QTest::keyClick(FForm->RB_PR3, Qt::Key_Up);  // the keyboard moves the choice to PR 2
-    QVERIFY(FForm->RB_PR2->isChecked());
+    QTest::keyClick(Control<QRadioButton>("RB_PR3"), Qt::Key_Up);  // the keyboard moves the choice to PR 2
+    QVERIFY(Control<QRadioButton>("RB_PR2")->isChecked());
     QCOMPARE(enabled(), (QList<bool>{false, false, true, true, true, true, true, true}));
-    FForm->RB_PR1->setChecked(true);
+    Control<QRadioButton>("RB_PR1")->setChecked(true);
     QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, true, true}));
 }
 
@@ -147,28 +165,28 @@ void TestRun::wholeRun()
     QFETCH(QStringList, summary);
 
     if (programme != 1) {
-        FForm->RB_TEMP90->setChecked(true);
-        FForm->RBLewa->setChecked(true);
-        FForm->RBLosLos->setChecked(true);
-        FForm->RB_BODZ98->setChecked(true);
+        Control<QRadioButton>("RB_TEMP90")->setChecked(true);
+        Control<QRadioButton>("RBLewa")->setChecked(true);
+        Control<QRadioButton>("RBLosLos")->setChecked(true);
+        Control<QRadioButton>("RB_BODZ98")->setChecked(true);
     }
-    (programme == 2 ? FForm->RB_PR2 : programme == 3 ? FForm->RB_PR3 : FForm->RB_PR1)->setChecked(true);
+    Control<QRadioButton>(programme == 2 ? "RB_PR2" : programme == 3 ? "RB_PR3" : "RB_PR1")->setChecked(true);
 
-    FForm->BtnWYN->setEnabled(true);
-    FForm->BtnWYN->click();  // the chart button is now enabled
-    FForm->ButtonPrzeslij->click();
+    Control("BtnWYN")->setEnabled(true);
+    Control("BtnWYN")->click();  // the chart button is now enabled
+    Control("ButtonPrzeslij")->click();
     QCOMPARE(Wire(3), (std::vector<std::uint8_t>{CMD_RESET, std::uint8_t(settings[0]), std::uint8_t(settings[1])}));
-    QVERIFY(!FForm->BtnWYN->isEnabled());
-    QVERIFY(!FForm->BtnWYK->isEnabled());
+    QVERIFY(!Control("BtnWYN")->isEnabled());
+    QVERIFY(!Control("BtnWYK")->isEnabled());
     QCOMPARE(ShownSummary(), QStringList{});
-    QVERIFY(FForm->ButtonStart->isEnabled());
+    QVERIFY(Control("ButtonStart")->isEnabled());
 
     Start();
-    QVERIFY(!FForm->ButtonPrzeslij->isEnabled());
-    QVERIFY(!FForm->ButtonStart->isEnabled());
-    QVERIFY(FForm->NOWY->isEnabled());
-    QVERIFY(!FForm->GroupBoxPRG->isEnabled());
-    QVERIFY(FForm->Timer1->isActive());
+    QVERIFY(!Control("ButtonPrzeslij")->isEnabled());
+    QVERIFY(!Control("ButtonStart")->isEnabled());
+    QVERIFY(Control("NOWY")->isEnabled());
+    QVERIFY(!Control<QGroupBox>("GroupBoxPRG")->isEnabled());
+    QVERIFY(FForm->Session().RunAwaited());
 
     auto frame = TestFrame(4, {{0, 45}, {1, 150}, {0xFF, 5}, {5, 0xFF}});
     frame[318] = 0xFF;  // shortest not reported
@@ -176,29 +194,29 @@ void TestRun::wholeRun()
     frame[321] = 0xFF;  // a single 0xFF is a number
     frame[322] = 3;
     Send(frame);
-    QTRY_VERIFY_WITH_TIMEOUT(FForm->BtnWYN->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
 
     QCOMPARE(FShown->size(), 1);
     QCOMPARE(Column(0), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(Column(1), (QStringList{"00,45", "01,150", "-----", "-----"}));
-    QCOMPARE(FForm->LabelMaxCzas->text(), QString("01,02"));
-    QCOMPARE(FForm->LabelMinCzas->text(), QString("--,--"));
-    QCOMPARE(FForm->LabelSredCzas->text(), QString("255,03"));
-    QCOMPARE(FForm->LabelBledy2->text(), QString("107"));
-    QCOMPARE(FForm->LabelBledy->text(), QString("107"));
-    QCOMPARE(FForm->LabelPoprawn->text(), QString("42"));
-    QCOMPARE(FForm->LabelCzas->text(), QString("255"));
+    QCOMPARE(Control<QLabel>("LabelMaxCzas")->text(), QString("01,02"));
+    QCOMPARE(Control<QLabel>("LabelMinCzas")->text(), QString("--,--"));
+    QCOMPARE(Control<QLabel>("LabelSredCzas")->text(), QString("255,03"));
+    QCOMPARE(Control<QLabel>("LabelBledy2")->text(), QString("107"));
+    QCOMPARE(Control<QLabel>("LabelBledy")->text(), QString("107"));
+    QCOMPARE(Control<QLabel>("LabelPoprawn")->text(), QString("42"));
+    QCOMPARE(Control<QLabel>("LabelCzas")->text(), QString("255"));
     QCOMPARE(ShownSummary(), summary);
-    QVERIFY(!FForm->Timer1->isActive());
-    QVERIFY(FForm->GroupBoxPRG->isEnabled());
-    QVERIFY(!FForm->ButtonStart->isEnabled());
-    QVERIFY(!FForm->PanelWYN->isHidden());  // results do not switch pages
+    QVERIFY(!FForm->Session().RunAwaited());
+    QVERIFY(Control<QGroupBox>("GroupBoxPRG")->isEnabled());
+    QVERIFY(!Control("ButtonStart")->isEnabled());
+    QVERIFY(!Control<QFrame>("PanelWYN")->isHidden());  // results do not switch pages
     QVERIFY(ReaderEnded());
 
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
-    QVERIFY(FForm->ButtonStart->isEnabled());
-    QVERIFY(!FForm->BtnWYN->isEnabled());
+    QVERIFY(Control("ButtonStart")->isEnabled());
+    QVERIFY(!Control("BtnWYN")->isEnabled());
     QCOMPARE(FShown->size(), 1);
 }
 
@@ -241,7 +259,7 @@ void TestRun::noiseBeforeTheFrame()
 // taken for the next run's result.
 void TestRun::frameFromBeforeStartIsNeverPresented()
 {
-    QSignalSpy frames(FForm.get(), &TForm1::FrameReceived);
+    QSignalSpy receptions(&FForm->Session(), &TSession::Received);
     Send(TestFrame(1, {{0, 11}}));
     QTest::qWait(100);
     Start();
@@ -251,13 +269,14 @@ void TestRun::frameFromBeforeStartIsNeverPresented()
     Send(own);
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
     QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(own));
+    const QList<TJournalRun> frames = Receptions(receptions, false);
     QCOMPARE(frames.size(), 1);
-    QCOMPARE(frames.at(0).at(0).toByteArray(), QByteArray(reinterpret_cast<const char*>(own.data()), 328));
+    QCOMPARE(frames.at(0).Frame, QByteArray(reinterpret_cast<const char*>(own.data()), 328));
 }
 
 void TestRun::damagedFrameIsReportedOnce()
 {
-    QSignalSpy damaged(FForm.get(), &TForm1::DamagedReceived);
+    QSignalSpy receptions(&FForm->Session(), &TSession::Received);
     QStringList reports;
     const auto answer = [&](QWidget* dialog) {
         reports << qobject_cast<QMessageBox*>(dialog)->text();
@@ -271,23 +290,24 @@ void TestRun::damagedFrameIsReportedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 6000);
     QVERIFY2(reports[0].contains("uszkodzone") && reports[0].contains("328") && reports[0].contains("NOWY"),
              qPrintable(reports[0]));
+    const QList<TJournalRun> damaged = Receptions(receptions, true);
     QCOMPARE(damaged.size(), 1);
-    QCOMPARE(damaged.at(0).at(0).toByteArray(), QByteArray(reinterpret_cast<const char*>(frame.data()), 328));
+    QCOMPARE(damaged.at(0).Frame, QByteArray(reinterpret_cast<const char*>(frame.data()), 328));
     // Still waiting until NOWY, and told only once.
     WhenModalAppears(answer, 3000);
     QTest::qWait(3000);
     QCOMPARE(reports.size(), 1);
-    QVERIFY(FForm->Timer1->isActive());
+    QVERIFY(FForm->Session().RunAwaited());
     QCOMPARE(FShown->size(), 0);
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QVERIFY(ReaderEnded());
 }
 
 void TestRun::nowyBeforeAnyByte()
 {
     Start();
-    FForm->NOWY->click();
-    QVERIFY(FForm->LabelODP1->isHidden());
+    Control("NOWY")->click();
+    QVERIFY(Control<QLabel>("LabelODP1")->isHidden());
     QVERIFY(ReaderEnded());
     Send(TestFrame());
     QTest::qWait(100);
@@ -299,7 +319,7 @@ void TestRun::nowyMidFrame()
     Start();
     const auto frame = TestFrame();
     Send({frame.begin(), frame.begin() + 100});
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QVERIFY(ReaderEnded());
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
     Send({frame.begin() + 100, frame.end()});
@@ -313,11 +333,11 @@ void TestRun::startWithoutAnOpenPort()
     QFile::remove(SettingsFilePath());
     qputenv("VELMORA_PORTS", "");
     FForm = std::make_unique<TForm1>(QStringList{});
-    QVERIFY(FForm->ButtonStart->isEnabled());  // no port was ever tried
-    FForm->ButtonStart->click();
+    QVERIFY(Control("ButtonStart")->isEnabled());  // no port was ever tried
+    Control("ButtonStart")->click();
     QTest::qWait(50);
-    QVERIFY(!FForm->FReader->IsFinished());
-    FForm->NOWY->click();
+    QVERIFY(!FForm->Reader()->IsFinished());
+    Control("NOWY")->click();
     QVERIFY(ReaderEnded());
 }
 
@@ -327,15 +347,15 @@ void TestRun::shorterResultAfterLonger()
     Start();
     Send(TestFrame(98, many));
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
-    QCOMPARE(FForm->StringGridWYN->RowCount(), 99);
+    QCOMPARE(Grid()->RowCount(), 99);
 
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     Wire(1);
     Start();
     Send(TestFrame(0, {}));
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, 5000);
-    QCOMPARE(FForm->StringGridWYN->RowCount(), 1);
-    QCOMPARE(FForm->StringGridWYN->Cell(1, 0), QString("CZAS [SEK,SET]"));
+    QCOMPARE(Grid()->RowCount(), 1);
+    QCOMPARE(Grid()->Cell(1, 0), QString("CZAS [SEK,SET]"));
 }
 
 // An unplugged adapter ends the wait with a word, and the dead port is let go.
@@ -356,11 +376,11 @@ void TestRun::hangUpMidFrame()
              qPrintable(report));
     QVERIFY(ReaderEnded());
     QCOMPARE(FShown->size(), 0);
-    QVERIFY(!FForm->Timer1->isActive());
-    QVERIFY(FForm->LabelODP1->isHidden());
-    for (QWidget* command : {FForm->ButtonPrzeslij, FForm->ButtonStart, FForm->NOWY})
+    QVERIFY(!FForm->Session().RunAwaited());
+    QVERIFY(Control<QLabel>("LabelODP1")->isHidden());
+    for (QWidget* command : {Control("ButtonPrzeslij"), Control("ButtonStart"), Control("NOWY")})
         QVERIFY(!command->isEnabled());
-    QVERIFY(!FForm->Item1->actions().at(0)->isEnabled());
+    QVERIFY(!Control<QMenu>("Item1")->actions().at(0)->isEnabled());
     // The console holds the device no more.
     const QString device = QString::fromStdString((*FPorts)["COM1"].SlavePath());
     const QDir descriptors("/proc/self/fd");
@@ -392,30 +412,30 @@ void TestRun::commandOnADeadLine()
              qPrintable(report));
     QTest::qWait(300);
     QVERIFY(!QApplication::activeModalWidget());  // told once, also when a reader found it too
-    QVERIFY(!FForm->FReader || ReaderEnded());
-    QVERIFY(!FForm->Timer1->isActive());
-    QVERIFY(FForm->LabelODP1->isHidden());
-    for (QWidget* button : {FForm->ButtonPrzeslij, FForm->ButtonStart, FForm->NOWY})
+    QVERIFY(!FForm->Reader() || ReaderEnded());
+    QVERIFY(!FForm->Session().RunAwaited());
+    QVERIFY(Control<QLabel>("LabelODP1")->isHidden());
+    for (QWidget* button : {Control("ButtonPrzeslij"), Control("ButtonStart"), Control("NOWY")})
         QVERIFY(!button->isEnabled());
-    QVERIFY(!FForm->Item1->actions().at(0)->isEnabled());
+    QVERIFY(!Control<QMenu>("Item1")->actions().at(0)->isEnabled());
 }
 
 void TestRun::portPickedDuringARun()
 {
     Start();
-    FForm->Item1->actions().at(1)->trigger();  // COM2
-    QVERIFY(FForm->ButtonStart->isEnabled());
-    QVERIFY(!FForm->FReader->IsFinished());
+    Control<QMenu>("Item1")->actions().at(1)->trigger();  // COM2
+    QVERIFY(Control("ButtonStart")->isEnabled());
+    QVERIFY(!FForm->Reader()->IsFinished());
     // The wait goes on on the new port.
     Send(TestFrame(), "COM2");
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
 
     // START again while... a second run on COM2; the old reader has ended.
-    FForm->NOWY->click();
-    FForm->ButtonStart->click();
+    Control("NOWY")->click();
+    Control("ButtonStart")->click();
     QCOMPARE((*FPorts)["COM2"].Read(2), (std::vector<std::uint8_t>{CMD_RESET, CMD_START}));
-    FForm->Item1->actions().at(0)->trigger();  // back to COM1 during the run
-    FForm->ButtonStart->click();               // enabled again: the running reader is replaced
+    Control<QMenu>("Item1")->actions().at(0)->trigger();  // back to COM1 during the run
+    Control("ButtonStart")->click();                      // enabled again: the running reader is replaced
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     Send(TestFrame());
     QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, 5000);
@@ -458,23 +478,23 @@ void TestRun::closingAsksDuringARun()
 
 void TestRun::runTimeIsShown()
 {
-    FForm->RB_BODZ98->setChecked(true);
-    FForm->RB_TEMP70->setChecked(true);
-    FForm->ButtonPrzeslij->click();
+    Control<QRadioButton>("RB_BODZ98")->setChecked(true);
+    Control<QRadioButton>("RB_TEMP70")->setChecked(true);
+    Control("ButtonPrzeslij")->click();
     Wire(3);
     Start();
-    QVERIFY(!FForm->LabelCzasBadania->isHidden());
-    QCOMPARE(FForm->LabelCzasBadania->text(), QString("00:00 / 01:24"));  // 98 stimuli at 70 a minute
-    QTRY_COMPARE_WITH_TIMEOUT(FForm->LabelCzasBadania->text(), QString("00:01 / 01:24"), 2000);
-    FForm->NOWY->click();
-    QVERIFY(FForm->LabelCzasBadania->isHidden());
+    QVERIFY(!Control<QLabel>("LabelCzasBadania")->isHidden());
+    QCOMPARE(Control<QLabel>("LabelCzasBadania")->text(), QString("00:00 / 01:24"));  // 98 stimuli at 70 a minute
+    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>("LabelCzasBadania")->text(), QString("00:01 / 01:24"), 2000);
+    Control("NOWY")->click();
+    QVERIFY(Control<QLabel>("LabelCzasBadania")->isHidden());
 
     // PR 2 goes at the subject's pace: no length is known.
-    FForm->RB_PR2->setChecked(true);
-    FForm->ButtonPrzeslij->click();
+    Control<QRadioButton>("RB_PR2")->setChecked(true);
+    Control("ButtonPrzeslij")->click();
     Wire(4);
     Start();
-    QCOMPARE(FForm->LabelCzasBadania->text(), QString("00:00"));
+    QCOMPARE(Control<QLabel>("LabelCzasBadania")->text(), QString("00:00"));
 }
 
 // When START disables itself the focus must not pass to NOWY, where a stray Space would
@@ -484,17 +504,17 @@ void TestRun::focusNeverFallsOnNowy()
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     FForm->activateWindow();
-    FForm->ButtonStart->setFocus();
-    QTest::keyClick(FForm->ButtonStart, Qt::Key_Space);
+    Control("ButtonStart")->setFocus();
+    QTest::keyClick(Control("ButtonStart"), Qt::Key_Space);
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
-    QVERIFY(!FForm->NOWY->hasFocus());
+    QVERIFY(!Control("NOWY")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
-    QVERIFY(FForm->Timer1->isActive());
+    QVERIFY(FForm->Session().RunAwaited());
     // NOWY stays reachable by the keyboard.
-    for (int presses = 0; presses < 40 && !FForm->NOWY->hasFocus(); ++presses)
+    for (int presses = 0; presses < 40 && !Control("NOWY")->hasFocus(); ++presses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(FForm->NOWY->hasFocus());
+    QVERIFY(Control("NOWY")->hasFocus());
 }
 
 void TestRun::enterPressesTheFocusedButton_data()
@@ -512,14 +532,14 @@ void TestRun::enterPressesTheFocusedButton()
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     FForm->activateWindow();
 
-    FForm->ButtonPrzeslij->setFocus();
-    QTest::keyClick(FForm->ButtonPrzeslij, Qt::Key(key), modifiers);
+    Control("ButtonPrzeslij")->setFocus();
+    QTest::keyClick(Control("ButtonPrzeslij"), Qt::Key(key), modifiers);
     QCOMPARE(Wire(3).size(), std::size_t(3));
 
-    FForm->BtnWYN->setEnabled(true);
-    FForm->BtnWYN->setFocus();
-    QTest::keyClick(FForm->BtnWYN, Qt::Key(key), modifiers);
-    QVERIFY(!FForm->PanelWYN->isHidden());
+    Control("BtnWYN")->setEnabled(true);
+    Control("BtnWYN")->setFocus();
+    QTest::keyClick(Control("BtnWYN"), Qt::Key(key), modifiers);
+    QVERIFY(!Control<QFrame>("PanelWYN")->isHidden());
 }
 
 void TestRun::nowyAndClosingDuringTheAttention()
@@ -528,16 +548,16 @@ void TestRun::nowyAndClosingDuringTheAttention()
     // window; the presentation still finishes.
     connect(FForm.get(), &TForm1::ResultsReceived, this, [this] {
         QTimer::singleShot(50, FForm.get(), [this] {
-            FForm->NOWY->click();
+            Control("NOWY")->click();
             FForm->close();
         });
     });
     FForm->show();
     Start();
     Send(TestFrame());
-    QTRY_VERIFY_WITH_TIMEOUT(FForm->BtnWYN->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
     QVERIFY(!FForm->isVisible());
-    QVERIFY(FForm->ButtonStart->isEnabled());
+    QVERIFY(Control("ButtonStart")->isEnabled());
     QCOMPARE(FShown->size(), 1);
 }
 
@@ -545,12 +565,12 @@ void TestRun::gridCellPainting()
 {
     Start();
     Send(TestFrame(2, {{1, 2}, {0xFF, 0xFF}}));
-    QTRY_VERIFY_WITH_TIMEOUT(FForm->BtnWYN->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
     FForm->show();
-    FForm->BtnWYN->click();
-    const QImage image = FForm->StringGridWYN->viewport()->grab().toImage();
-    const QRect header = FForm->StringGridWYN->CellRect(1, 0);
-    const QRect data = FForm->StringGridWYN->CellRect(1, 2);
+    Control("BtnWYN")->click();
+    const QImage image = Grid()->viewport()->grab().toImage();
+    const QRect header = Grid()->CellRect(1, 0);
+    const QRect data = Grid()->CellRect(1, 2);
     // Data cells on white, the header on the button face; texts centred.
     QCOMPARE(image.pixelColor(data.left() + 2, data.top() + 2), QColor(Qt::white));
     QCOMPARE(image.pixelColor(header.left() + 3, header.top() + 3), FForm->palette().color(QPalette::Button));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "UnitForm.h"
 
 class TestWindow : public QObject {
@@ -37,6 +38,16 @@ private slots:
     void qtTextsArePolish();
 
 private:
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
+    TTimer* Timer() const { return Control<TTimer>("Timer1"); }
+    // START and NOWY with no port listed: the wait begins and ends as with one, and no
+    // byte goes anywhere.
+    void StartRun() const { Control("ButtonStart")->click(); }
+    void EndRun() const { Control("NOWY")->click(); }
+    // A tick of the blink timer as its timeout delivers it, without waiting for one.
+    void Tick() const { QVERIFY(QMetaObject::invokeMethod(Timer(), "timeout")); }
+
     std::unique_ptr<TForm1> FForm;
 };
 
@@ -65,10 +76,12 @@ void TestWindow::window()
     QCOMPARE(FForm->centralWidget()->size(), QSize(737, 401));
     QCOMPARE(FForm->minimumSize(), FForm->maximumSize());
     // " Port COM", then the results journal's menu beside it.
-    QCOMPARE(FForm->MenuGlowne->actions().size(), 2);
-    QCOMPARE(FForm->MenuGlowne->actions().at(0)->menu(), FForm->Item1);
-    QCOMPARE(FForm->Item1->title(), QString(" Port COM"));
-    QCOMPARE(FForm->MenuGlowne->actions().at(1)->text(), QString("Wyniki"));
+    auto* menuBar = Control<QMenuBar>("MenuGlowne");
+    auto* portMenu = Control<QMenu>("Item1");
+    QCOMPARE(menuBar->actions().size(), 2);
+    QCOMPARE(menuBar->actions().at(0)->menu(), portMenu);
+    QCOMPARE(portMenu->title(), QString(" Port COM"));
+    QCOMPARE(menuBar->actions().at(1)->text(), QString("Wyniki"));
 }
 
 void TestWindow::layout_data()
@@ -185,7 +198,7 @@ void TestWindow::layout()
 
 void TestWindow::gridAfterCreation()
 {
-    TStringGrid* grid = FForm->StringGridWYN;
+    auto* grid = Control<TStringGrid>("StringGridWYN");
     QCOMPARE(grid->ColCount(), 2);
     QCOMPARE(grid->RowCount(), 2);
     QCOMPARE(grid->Cell(0, 0), QString("NR"));
@@ -199,27 +212,30 @@ void TestWindow::navigation()
 {
     const auto shown = [this] {
         QStringList pages;
-        for (QWidget* page : {FForm->PanelSTER, FForm->PanelWYN, FForm->PanelWYK})
-            if (!page->isHidden())
+        for (const char* name : {"PanelSTER", "PanelWYN", "PanelWYK"})
+            if (auto* page = Control<QFrame>(name); !page->isHidden())
                 pages << page->objectName();
         return pages;
     };
     QCOMPARE(shown(), QStringList{"PanelSTER"});
 
-    FForm->BtnSTER->click();
+    Control("BtnSTER")->click();
     QCOMPARE(shown(), QStringList{"PanelSTER"});
 
-    FForm->BtnWYN->setEnabled(true);
-    FForm->BtnWYN->click();
+    Control("BtnWYN")->setEnabled(true);
+    Control("BtnWYN")->click();
     QCOMPARE(shown(), QStringList{"PanelWYN"});
-    QVERIFY(FForm->BtnWYK->isEnabled());
-    FForm->BtnWYN->click();
+    QVERIFY(Control("BtnWYK")->isEnabled());
+    Control("BtnWYN")->click();
     QCOMPARE(shown(), QStringList{"PanelWYN"});
 
-    FForm->HideAllPanels();
-    QCOMPARE(shown(), QStringList{});
+    // Each page's button hides the other pages. WYKRES before any result reports the
+    // empty table (errorFromAHandlerIsReported); the report does not matter here.
+    TApplication::SetErrorReporter([](const QString&) {});
+    Control("BtnWYK")->click();
+    QCOMPARE(shown(), QStringList{"PanelWYK"});
 
-    FForm->BtnSTER->click();
+    Control("BtnSTER")->click();
     QCOMPARE(shown(), QStringList{"PanelSTER"});
 }
 
@@ -243,19 +259,21 @@ void TestWindow::testArgument()
     FForm.reset();
     FForm = std::make_unique<TForm1>(arguments);
 
-    QCOMPARE(FForm->BtnWYN->isEnabled(), demonstration);
-    for (QWidget* button : {FForm->BitBtn_Los49, FForm->BitBtn_Los73, FForm->BitBtn_Los98})
-        QCOMPARE(!button->isHidden(), demonstration);
-    QVERIFY(!FForm->BtnWYK->isEnabled());
+    QCOMPARE(Control("BtnWYN")->isEnabled(), demonstration);
+    for (const char* button : {"BitBtn_Los49", "BitBtn_Los73", "BitBtn_Los98"})
+        QCOMPARE(!Control<TBitBtn>(button)->isHidden(), demonstration);
+    QVERIFY(!Control("BtnWYK")->isEnabled());
 }
 
 static QList<bool> WaitingState(const TForm1& form)
 {
-    QList<bool> state{form.Timer1->isActive(), !form.LabelODP1->isHidden(), !form.LabelODP2->isHidden()};
-    for (QWidget* bar : {form.Shape1, form.Shape2, form.Shape3})
-        state << !bar->isHidden();
-    for (QWidget* group : {form.GroupBoxReka, form.GroupBoxLos, form.GroupBoxPRG, form.GroupBoxTempo, form.GroupBoxIlosc})
-        state << group->isEnabled();
+    QList<bool> state{FormControl<QTimer>(form, "Timer1")->isActive()};
+    for (const char* label : {"LabelODP1", "LabelODP2"})
+        state << !FormControl<QLabel>(form, label)->isHidden();
+    for (const char* bar : {"Shape1", "Shape2", "Shape3"})
+        state << !FormControl<TShape>(form, bar)->isHidden();
+    for (const char* group : {"GroupBoxReka", "GroupBoxLos", "GroupBoxPRG", "GroupBoxTempo", "GroupBoxIlosc"})
+        state << FormControl<QGroupBox>(form, group)->isEnabled();
     return state;
 }
 
@@ -264,25 +282,25 @@ static const QList<bool> NotWaiting{false, false, false, true, true, true, true,
 
 void TestWindow::waiting()
 {
-    FForm->SetWaiting(true);
+    StartRun();
     QCOMPARE(WaitingState(*FForm), Waiting);
-    QCOMPARE(FForm->Timer1->interval(), 200);
+    QCOMPARE(Timer()->interval(), 200);
     // A disabled group keeps its buttons' own state and their selection.
-    QVERIFY(FForm->RB_PR1->isChecked());
-    QVERIFY(!FForm->RB_PR2->isEnabled());
-    QVERIFY(!FForm->RB_PR2->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(Control<QRadioButton>("RB_PR1")->isChecked());
+    QVERIFY(!Control<QRadioButton>("RB_PR2")->isEnabled());
+    QVERIFY(!Control<QRadioButton>("RB_PR2")->testAttribute(Qt::WA_ForceDisabled));
 
-    FForm->SetWaiting(false);
+    EndRun();
     QCOMPARE(WaitingState(*FForm), NotWaiting);
 }
 
 void TestWindow::leavingWaitOutsideAWait()
 {
-    FForm->Timer1->start();
-    FForm->LabelODP1->show();
-    FForm->Shape2->hide();
-    FForm->GroupBoxLos->setEnabled(false);
-    FForm->SetWaiting(false);
+    Timer()->start();
+    Control<QLabel>("LabelODP1")->show();
+    Control<TShape>("Shape2")->hide();
+    Control<QGroupBox>("GroupBoxLos")->setEnabled(false);
+    EndRun();
     QCOMPARE(WaitingState(*FForm), NotWaiting);
 }
 
@@ -299,22 +317,22 @@ void TestWindow::blinkPhases()
     QFETCH(int, phase);
     QFETCH(QList<bool>, shownAfterTicks);
 
-    FForm->Timer1->Tag = phase;
-    FForm->SetWaiting(true);
-    QCOMPARE(FForm->Timer1->Tag, phase);
-    QVERIFY(!FForm->LabelODP1->isHidden());
+    Timer()->Tag = phase;
+    StartRun();
+    QCOMPARE(Timer()->Tag, phase);
+    QVERIFY(!Control<QLabel>("LabelODP1")->isHidden());
 
     for (bool shown : shownAfterTicks) {
-        FForm->Timer1Timer();
-        QCOMPARE(!FForm->LabelODP1->isHidden(), shown);
-        QCOMPARE(!FForm->LabelODP2->isHidden(), shown);
-        QCOMPARE(FForm->Timer1->Tag, shown ? 0 : 1);
+        Tick();
+        QCOMPARE(!Control<QLabel>("LabelODP1")->isHidden(), shown);
+        QCOMPARE(!Control<QLabel>("LabelODP2")->isHidden(), shown);
+        QCOMPARE(Timer()->Tag, shown ? 0 : 1);
     }
 
     // The real timer drives the same handler.
-    QSignalSpy ticks(FForm->Timer1, &QTimer::timeout);
+    QSignalSpy ticks(Timer(), &QTimer::timeout);
     QVERIFY(ticks.wait(2000));
-    FForm->SetWaiting(false);
+    EndRun();
 }
 
 void TestWindow::blinkShowsWhatAFullPaintShows()
@@ -323,28 +341,26 @@ void TestWindow::blinkShowsWhatAFullPaintShows()
     // what the screen shows after each blink must be what painting everything shows.
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-    FForm->SetWaiting(true);
-    FForm->Timer1->stop();  // the blinks come from here, never between the two pictures
+    StartRun();
+    Timer()->stop();  // the blinks come from here, never between the two pictures
     for (int tick = 0; tick < 4; ++tick) {
-        FForm->Timer1Timer();
+        Tick();
         QTest::qWait(20);
         const QImage onScreen = FForm->screen()->grabWindow(FForm->winId()).toImage();
         QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
                  FForm->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
-    FForm->SetWaiting(false);
+    EndRun();
 }
 
 void TestWindow::summaryComesBackOnlyWithResults()
 {
-    FForm->HideSummary();
-    FForm->SetWaiting(true);
-    FForm->SetWaiting(false);
-    for (QWidget* label : {FForm->LabelCzasL, FForm->LabelBledyL, FForm->LabelPoprawnL, FForm->LabelCzas,
-                           FForm->LabelBledy, FForm->LabelPoprawn})
-        QVERIFY2(label->isHidden(), qPrintable(label->objectName()));
-    for (QWidget* bar : {FForm->Shape1, FForm->Shape2, FForm->Shape3})
-        QVERIFY(!bar->isHidden());
+    StartRun();  // hides the summary
+    EndRun();
+    for (const char* label : {"LabelCzasL", "LabelBledyL", "LabelPoprawnL", "LabelCzas", "LabelBledy", "LabelPoprawn"})
+        QVERIFY2(Control<QLabel>(label)->isHidden(), label);
+    for (const char* bar : {"Shape1", "Shape2", "Shape3"})
+        QVERIFY(!Control<TShape>(bar)->isHidden());
 }
 
 void TestWindow::errorFromAHandlerIsReported()
@@ -353,7 +369,7 @@ void TestWindow::errorFromAHandlerIsReported()
     TApplication::SetErrorReporter([&](const QString& message) { reports << message; });
 
     // WYKRES before any result: the table's one data row is empty.
-    QPushButton* button = FForm->BtnWYK;
+    QPushButton* button = Control("BtnWYK");
     button->setEnabled(true);
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
@@ -363,8 +379,8 @@ void TestWindow::errorFromAHandlerIsReported()
     // The program goes on: the next click works and is reported again.
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(reports.size(), 2);
-    QTest::mouseClick(FForm->BtnSTER, Qt::LeftButton);
-    QVERIFY(!FForm->PanelSTER->isHidden());
+    QTest::mouseClick(Control("BtnSTER"), Qt::LeftButton);
+    QVERIFY(!Control<QFrame>("PanelSTER")->isHidden());
 }
 
 void TestWindow::errorReportBox()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "ModalCatcher.h"
 #include "Seriall_Unit.h"
 #include "SettingsFile.h"
@@ -48,6 +49,9 @@ private:
     void Hold(const QString& name) { FPorts->Hold(name); }
     static void WriteSettings(const QByteArray& content) { TestPorts::WriteSettings(content); }
     static QByteArray ReadSettings() { return TestPorts::ReadSettings(); }
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
+    QMenu* PortMenu() const { return Control<QMenu>("Item1"); }
     void Create(const QStringList& arguments = {});
     // The port items' captions, of all or of those that have the property.
     QStringList Items(bool (QAction::*has)() const = nullptr) const;
@@ -85,7 +89,7 @@ void TestSeriall::Create(const QStringList& arguments)
 QStringList TestSeriall::Items(bool (QAction::*has)() const) const
 {
     QStringList captions;
-    for (QAction* item : FForm->Item1->actions())
+    for (QAction* item : PortMenu()->actions())
         if (!has || (item->*has)())
             captions << item->text();
     return captions;
@@ -93,8 +97,8 @@ QStringList TestSeriall::Items(bool (QAction::*has)() const) const
 
 bool TestSeriall::CommandsEnabled() const
 {
-    const bool enabled = FForm->ButtonPrzeslij->isEnabled();
-    if (FForm->ButtonStart->isEnabled() != enabled || FForm->NOWY->isEnabled() != enabled)
+    const bool enabled = Control("ButtonPrzeslij")->isEnabled();
+    if (Control("ButtonStart")->isEnabled() != enabled || Control("NOWY")->isEnabled() != enabled)
         qWarning("the three commands disagree");
     return enabled;
 }
@@ -104,10 +108,10 @@ void TestSeriall::listing()
     SetPorts({"COM1", "COM2", "com5", "COM12", "COMx"}, {"LPT1=/dev/null"});
     Create();
     QCOMPARE(Captions(), (QStringList{"COM1", "COM2", "COM12"}));
-    QCOMPARE(FForm->Item1->actions().at(0)->toolTip(), QString::fromStdString((*FPorts)["COM1"].SlavePath()));
+    QCOMPARE(PortMenu()->actions().at(0)->toolTip(), QString::fromStdString((*FPorts)["COM1"].SlavePath()));
     // A first start takes the first COM port found: it is open, checked and remembered.
     QCOMPARE(Checked(), QStringList{"COM1"});
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
     QCOMPARE((*FPorts)["COM2"].Read(1, 100), std::vector<std::uint8_t>{});
     FForm.reset();
@@ -157,14 +161,14 @@ void TestSeriall::probes()
     QCOMPARE(Checked(), checked);
     QCOMPARE(CommandsEnabled(), commands);
     // A grey item says why.
-    for (QAction* item : FForm->Item1->actions())
+    for (QAction* item : PortMenu()->actions())
         if (!item->isEnabled())
             QVERIFY2(item->toolTip().contains("używany przez inny program"), qPrintable(item->toolTip()));
     QVERIFY(FReports.isEmpty());
     // No saved port is no error: the window's creation completes.
-    QCOMPARE(FForm->StringGridWYN->Cell(1, 0), QString("CZAS [SEK,SET]"));
-    QCOMPARE(FForm->PanelWYN->pos(), QPoint(128, 0));
-    QVERIFY(FForm->BtnWYN->isEnabled());
+    QCOMPARE(Control<TStringGrid>("StringGridWYN")->Cell(1, 0), QString("CZAS [SEK,SET]"));
+    QCOMPARE(Control<QFrame>("PanelWYN")->pos(), QPoint(128, 0));
+    QVERIFY(Control("BtnWYN")->isEnabled());
     FForm.reset();
     QCOMPARE(ReadSettings(), saved);
 }
@@ -225,7 +229,7 @@ void TestSeriall::savedPortSurvivesTwoLifetimes()
 {
     SetPorts({"COM1", "COM2", "COM3"});
     Create();
-    QAction* com3 = FForm->Item1->actions().at(2);
+    QAction* com3 = PortMenu()->actions().at(2);
     com3->trigger();
     QCOMPARE(Checked(), QStringList{"COM3"});
     FForm.reset();
@@ -235,7 +239,7 @@ void TestSeriall::savedPortSurvivesTwoLifetimes()
     QCOMPARE(Checked(), QStringList{"COM3"});
     QVERIFY(CommandsEnabled());
     // The reopened port is the one the bytes go to.
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE((*FPorts)["COM3"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
 }
 
@@ -259,7 +263,7 @@ void TestSeriall::pickingTheOpenPortReopensIt()
     SetPorts({"COM1"});
     WriteSettings("COM1\r\n");
     Create();
-    QAction* com1 = FForm->Item1->actions().at(0);
+    QAction* com1 = PortMenu()->actions().at(0);
     com1->trigger();
     com1->trigger();
     QVERIFY(com1->isChecked());
@@ -285,7 +289,7 @@ void TestSeriall::pickingAPortInUse()
         icon = box->icon();
         box->accept();
     });
-    FForm->Item1->actions().at(1)->trigger();
+    PortMenu()->actions().at(1)->trigger();
 
     QCOMPARE(caption, QString("Błąd otawric portu COM"));
     QCOMPARE(text, QString("Błąd otwarcia portu: COM2\n\rPort może być nieprawidłowo zainstalowany lub\n\r"
@@ -307,9 +311,9 @@ void TestSeriall::pickingAMultiDigitPort()
 {
     SetPorts({"COM1", "COM12"});
     Create();
-    FForm->Item1->actions().at(1)->trigger();
+    PortMenu()->actions().at(1)->trigger();
     QCOMPARE(Checked(), QStringList{"COM12"});
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE((*FPorts)["COM12"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
     QCOMPARE((*FPorts)["COM1"].Read(1, 100), std::vector<std::uint8_t>{});
 }
@@ -327,19 +331,19 @@ void TestSeriall::menuFollowsThePorts()
     FPorts->Release();
     FPorts->Add("COM4");
     FPorts->Remove("COM3");
-    emit FForm->Item1->aboutToShow();
+    emit PortMenu()->aboutToShow();
 
     QCOMPARE(Captions(), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
     QCOMPARE(Enabled(), (QStringList{"COM1", "COM2", "COM4"}));
-    const QString why = FForm->Item1->actions().at(2)->toolTip();
+    const QString why = PortMenu()->actions().at(2)->toolTip();
     QVERIFY2(why.contains("nie istnieje"), qPrintable(why));
     QCOMPARE(Checked(), QStringList{"COM1"});
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
 
-    FForm->Item1->actions().at(3)->trigger();
+    PortMenu()->actions().at(3)->trigger();
     QCOMPARE(Checked(), QStringList{"COM4"});
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE((*FPorts)["COM4"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
 }
 
@@ -369,10 +373,10 @@ void TestSeriall::portHeldOpenByAnotherProgram()
         details = qobject_cast<QMessageBox*>(dialog)->detailedText();
         dialog->close();
     });
-    FForm->Item1->actions().at(1)->trigger();
+    PortMenu()->actions().at(1)->trigger();
     QVERIFY2(details.contains(who), qPrintable(details));
-    QVERIFY(!FForm->Item1->actions().at(1)->isEnabled());
-    QVERIFY(FForm->Item1->actions().at(1)->toolTip().contains(who));
+    QVERIFY(!PortMenu()->actions().at(1)->isEnabled());
+    QVERIFY(PortMenu()->actions().at(1)->toolTip().contains(who));
     QVERIFY(!CommandsEnabled());
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
@@ -384,7 +388,7 @@ void TestSeriall::everyByteArrivesUnchanged()
     WriteSettings("COM1\r\n");
     Create();
     for (std::uint8_t byte : EveryByteValue())
-        FForm->FSerial->SendByte(byte);
+        FForm->Serial().SendByte(byte);
     QCOMPARE((*FPorts)["COM1"].Read(256), EveryByteValue());
 }
 
@@ -401,7 +405,7 @@ void TestSeriall::signalClosesTheWindowAndSavesThePort()
     QFETCH(int, number);
     SetPorts({"COM1", "COM2"});
     Create();
-    FForm->Item1->actions().at(0)->trigger();
+    PortMenu()->actions().at(0)->trigger();
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     {

@@ -1,7 +1,10 @@
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
+#include "Session.h"
 #include "TimeText.h"
 #include "UnitForm.h"
 
@@ -20,7 +23,14 @@ private slots:
     void realRunWithMissedStimuli();
 
 private:
-    void Press(TBitBtn* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
+    TStringGrid* Grid() const { return Control<TStringGrid>("StringGridWYN"); }
+    TImage* Chart() const { return Control<TImage>("ImageWykres"); }
+    void Press(const char* button) { QTest::mouseClick(Control<TBitBtn>(button), Qt::LeftButton); }
+    // The chart is drawn from the table the session shows, never read back from the
+    // widgets: the tables charted below are made there.
+    void ChangeShownTable(const std::function<void(TShownTable&)>& change);
     QStringList Column(int col) const;
 
     std::unique_ptr<TForm1> FForm;
@@ -35,7 +45,7 @@ void TestChartPage::init()
     FForm = std::make_unique<TForm1>(QStringList{"test"});
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-    FForm->BtnWYN->click();
+    Control("BtnWYN")->click();
 }
 
 void TestChartPage::cleanup()
@@ -44,21 +54,28 @@ void TestChartPage::cleanup()
     TApplication::SetErrorReporter(nullptr);
 }
 
+void TestChartPage::ChangeShownTable(const std::function<void(TShownTable&)>& change)
+{
+    TShownTable table = FForm->Session().Table();
+    change(table);
+    FForm->Session().ShowDemonstration(table);
+}
+
 QStringList TestChartPage::Column(int col) const
 {
     QStringList texts;
-    for (int row = 1; row < FForm->StringGridWYN->RowCount(); ++row)
-        texts << FForm->StringGridWYN->Cell(col, row);
+    for (int row = 1; row < Grid()->RowCount(); ++row)
+        texts << Grid()->Cell(col, row);
     return texts;
 }
 
 void TestChartPage::demonstrationFillsTableAndLabels()
 {
-    FForm->LabelBledy2->setText("7");
-    Press(FForm->BitBtn_Los98);
-    QCOMPARE(FForm->StringGridWYN->RowCount(), 99);
-    Press(FForm->BitBtn_Los73);
-    QCOMPARE(FForm->StringGridWYN->RowCount(), 74);
+    Control<QLabel>("LabelBledy2")->setText("7");
+    Press("BitBtn_Los98");
+    QCOMPARE(Grid()->RowCount(), 99);
+    Press("BitBtn_Los73");
+    QCOMPARE(Grid()->RowCount(), 74);
     QCOMPARE(Column(0).first(), QString("1"));
     QCOMPARE(Column(0).last(), QString("73"));
 
@@ -70,29 +87,29 @@ void TestChartPage::demonstrationFillsTableAndLabels()
         smallest = std::min(smallest, value);
         sum += value;
     }
-    QCOMPARE(FForm->LabelMaxCzas->text(), QString::fromStdString(FormatTime(largest)));
-    QCOMPARE(FForm->LabelMinCzas->text(), QString::fromStdString(FormatTime(smallest)));
-    QCOMPARE(FForm->LabelSredCzas->text(), QString::fromStdString(FormatTime(sum / 73)));
+    QCOMPARE(Control<QLabel>("LabelMaxCzas")->text(), QString::fromStdString(FormatTime(largest)));
+    QCOMPARE(Control<QLabel>("LabelMinCzas")->text(), QString::fromStdString(FormatTime(smallest)));
+    QCOMPARE(Control<QLabel>("LabelSredCzas")->text(), QString::fromStdString(FormatTime(sum / 73)));
     // Nothing else changes.
-    QCOMPARE(FForm->LabelBledy2->text(), QString("7"));
-    QVERIFY(!FForm->PanelWYN->isHidden());
-    QVERIFY(FForm->BtnWYK->isEnabled());
+    QCOMPARE(Control<QLabel>("LabelBledy2")->text(), QString("7"));
+    QVERIFY(!Control<QFrame>("PanelWYN")->isHidden());
+    QVERIFY(Control("BtnWYK")->isEnabled());
 }
 
 void TestChartPage::demonstrationChart()
 {
-    Press(FForm->BitBtn_Los49);
-    FForm->BtnWYK->click();
+    Press("BitBtn_Los49");
+    Control("BtnWYK")->click();
     QVERIFY(FReports.isEmpty());
-    QVERIFY(!FForm->PanelWYK->isHidden());
-    QVERIFY(FForm->PanelWYN->isHidden());
-    const QImage& chart = FForm->ImageWykres->Picture();
+    QVERIFY(!Control<QFrame>("PanelWYK")->isHidden());
+    QVERIFY(Control<QFrame>("PanelWYN")->isHidden());
+    const QImage& chart = Chart()->Picture();
     QCOMPARE(chart.size(), QSize(569, 363));
     QCOMPARE(chart.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(chart.pixelColor(40, 362), QColor(Qt::red));  // the first bar stands on the bottom edge
 
     // What the page shows is the image, unscaled.
-    const QImage shown = FForm->ImageWykres->grab().toImage();
+    const QImage shown = Chart()->grab().toImage();
     QCOMPARE(shown.pixelColor(40, 362), QColor(Qt::red));
     QCOMPARE(shown.pixelColor(35, 200), QColor(Qt::black));  // the axis
 }
@@ -114,19 +131,21 @@ void TestChartPage::chartFailures()
     QFETCH(QString, message);
     QFETCH(bool, backgroundOnly);
 
-    Press(FForm->BitBtn_Los49);
-    FForm->BtnWYK->click();
-    const QImage before = FForm->ImageWykres->Picture();
+    Press("BitBtn_Los49");
+    Control("BtnWYK")->click();
+    const QImage before = Chart()->Picture();
 
-    FForm->BtnWYN->click();
-    for (int row = 1; row < FForm->StringGridWYN->RowCount(); ++row)
-        FForm->StringGridWYN->SetCell(1, row, cell);
-    FForm->LabelSredCzas->setText(mean);
-    QTest::mouseClick(FForm->BtnWYK, Qt::LeftButton);
+    Control("BtnWYN")->click();
+    ChangeShownTable([&](TShownTable& table) {
+        for (QString& time : table.Times)
+            time = cell;
+        table.Mean = mean;
+    });
+    QTest::mouseClick(Control("BtnWYK"), Qt::LeftButton);
 
     QCOMPARE(FReports, QStringList{message});
-    QVERIFY(!FForm->PanelWYK->isHidden());
-    const QImage& after = FForm->ImageWykres->Picture();
+    QVERIFY(!Control<QFrame>("PanelWYK")->isHidden());
+    const QImage& after = Chart()->Picture();
     if (!backgroundOnly) {
         QCOMPARE(after, before);
         return;
@@ -143,14 +162,16 @@ void TestChartPage::chartFailures()
 // gaps, without an error.
 void TestChartPage::realRunWithMissedStimuli()
 {
-    Press(FForm->BitBtn_Los49);
-    FForm->StringGridWYN->SetCell(1, 1, "-----");
-    FForm->StringGridWYN->SetCell(1, 3, "-----");
-    FForm->LabelSredCzas->setText("--,--");
-    QTest::mouseClick(FForm->BtnWYK, Qt::LeftButton);
+    Press("BitBtn_Los49");
+    ChangeShownTable([](TShownTable& table) {
+        table.Times[0] = "-----";
+        table.Times[2] = "-----";
+        table.Mean = "--,--";
+    });
+    QTest::mouseClick(Control("BtnWYK"), Qt::LeftButton);
 
     QCOMPARE(FReports, QStringList{});
-    const QImage& chart = FForm->ImageWykres->Picture();
+    const QImage& chart = Chart()->Picture();
     QCOMPARE(chart.pixelColor(40, 361), QColor(Qt::white));  // slot 1 empty
     QCOMPARE(chart.pixelColor(51, 361), QColor(Qt::red));
     QCOMPARE(chart.pixelColor(62, 361), QColor(Qt::white));  // slot 3 empty

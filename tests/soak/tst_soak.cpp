@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "PseudoTerminal.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
@@ -113,6 +114,8 @@ private slots:
     void soak();
 
 private:
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
     void Pick(int port);
     void WaitForRunEnd(const TSimPort& sim, unsigned endedBefore);
     void CheckPresented(qsizetype before, const TSimPort& sim, bool mustPresent);
@@ -128,8 +131,8 @@ private:
 
 void TestSoak::Pick(int port)
 {
-    FForm->Item1->actions().at(port)->trigger();
-    QVERIFY(FForm->ButtonStart->isEnabled());
+    Control<QMenu>("Item1")->actions().at(port)->trigger();
+    QVERIFY(Control("ButtonStart")->isEnabled());
     FCurrent = port;
 }
 
@@ -187,21 +190,21 @@ void TestSoak::soak()
         const int port = std::uniform_int_distribution<int>(0, int(std::size(Roles)) - 1)(FRandom);
         if (port != FCurrent)
             Pick(port);
-        FForm->NOWY->click();
+        Control("NOWY")->click();
         if (FRandom() % 2) {
-            (FRandom() % 2 ? FForm->RB_BODZ98 : FForm->RB_BODZ49)->setChecked(true);
-            FForm->ButtonPrzeslij->click();
+            Control<QRadioButton>(FRandom() % 2 ? "RB_BODZ98" : "RB_BODZ49")->setChecked(true);
+            Control("ButtonPrzeslij")->click();
         }
         const TSimPort& sim = *FSims[std::size_t(port)];
         const unsigned ended = sim.Counters().RunsEnded;
         const unsigned sent = sim.Counters().FramesSent;
         const qsizetype before = FShown->size();
-        FForm->ButtonStart->click();
+        Control("ButtonStart")->click();
 
         switch (FRandom() % 8) {
         case 0:  // NOWY at a random moment
             QTest::qWait(int(FRandom() % 15));
-            FForm->NOWY->click();
+            Control("NOWY")->click();
             CheckPresented(before, sim, false);
             break;
         case 1:  // another port picked during the run
@@ -227,18 +230,18 @@ void TestSoak::soak()
     // The line drops in the middle of a frame: the operator is told, and the next run on
     // a good port works.
     Pick(6);
-    FForm->NOWY->click();
-    FForm->ButtonStart->click();
+    Control("NOWY")->click();
+    Control("ButtonStart")->click();
     const auto frame = TestFrame();
     QVERIFY(lastPort.Write({frame.begin(), frame.begin() + 150}));
     QTest::qWait(20);
     lastPort.CloseMaster();
-    QVERIFY(FForm->FReader->Wait(2000));
+    QVERIFY(FForm->Reader()->Wait(2000));
     QTRY_VERIFY_WITH_TIMEOUT(FTold.filter("utracone").size() == 1, 2000);
     Pick(0);
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     const qsizetype before = FShown->size();
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     CheckPresented(before, *FSims[0], true);
 
     // A damaged frame (the broken marker) may have been reported when a run waited long
