@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "Application.h"
+#include "FormControl.h"
 #include "SubjectField.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
@@ -19,9 +20,9 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QObject::connect(&window, &TForm1::ResultsReceived, [&] { out << "presented" << Qt::endl; });
     QTimer::singleShot(0, [&] {
-        window.FJournal->Subject->Edit->setText("kill");
-        window.ButtonPrzeslij->click();
-        window.ButtonStart->click();
+        window.Journal().Subject->Edit->setText("kill");
+        FormControl<QPushButton>(window, "ButtonPrzeslij")->click();
+        FormControl<QPushButton>(window, "ButtonStart")->click();
         out << "started" << Qt::endl;
     });
     return application.exec();

@@ -16,10 +16,13 @@
 #include <memory>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
 #include "ModalCatcher.h"
+#include "Preferences.h"
 #include "ReadCom.h"
+#include "Session.h"
 #include "SubjectField.h"
 #include "TestFrame.h"
 #include "TestPorts.h"
@@ -52,6 +55,8 @@ private slots:
     void killedConsoleKeepsTheResult();
 
 private:
+    template <class T = QPushButton>
+    T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
     void MakeForm();
     // PRZEŚLIJ PARAMETRY (unless settings is empty), START, the frame, the presentation.
     void Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings = {1, 30, 0, 0, 49});
@@ -85,7 +90,7 @@ void RemoveJournal()
 void TestJournalWindow::init()
 {
     RemoveJournal();
-    QFile::remove(TSubjectField::PreferencesPath());
+    QFile::remove(PreferencesPath());
     FPorts = std::make_unique<TestPorts>();
     FPorts->Set({"COM1"});
     TestPorts::WriteSettings("COM1\r\n");
@@ -110,52 +115,54 @@ void TestJournalWindow::MakeForm()
 
 void TestJournalWindow::Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings)
 {
-    if (FForm->Timer1->isActive() || !FForm->ButtonStart->isEnabled()) {
-        FForm->NOWY->click();
+    if (FForm->Session().RunAwaited() || !Control("ButtonStart")->isEnabled()) {
+        Control("NOWY")->click();
         QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
     }
     if (!settings.isEmpty()) {
-        (settings[0] == 3 ? FForm->RB_PR3 : settings[0] == 2 ? FForm->RB_PR2 : FForm->RB_PR1)->setChecked(true);
-        (settings[1] == 90 ? FForm->RB_TEMP90 : settings[1] == 70 ? FForm->RB_TEMP70
-         : settings[1] == 50 ? FForm->RB_TEMP50 : FForm->RB_TEMP30)->setChecked(true);
-        (settings[2] ? FForm->RBLewa : FForm->RBPrawa)->setChecked(true);
-        (settings[3] ? FForm->RBLosLos : FForm->RBLosStaly)->setChecked(true);
-        (settings[4] == 98 ? FForm->RB_BODZ98 : settings[4] == 73 ? FForm->RB_BODZ73 : FForm->RB_BODZ49)
+        Control<QRadioButton>(settings[0] == 3 ? "RB_PR3" : settings[0] == 2 ? "RB_PR2" : "RB_PR1")->setChecked(true);
+        Control<QRadioButton>(settings[1] == 90   ? "RB_TEMP90"
+                              : settings[1] == 70 ? "RB_TEMP70"
+                              : settings[1] == 50 ? "RB_TEMP50"
+                                                  : "RB_TEMP30")
             ->setChecked(true);
-        FForm->ButtonPrzeslij->click();
+        Control<QRadioButton>(settings[2] ? "RBLewa" : "RBPrawa")->setChecked(true);
+        Control<QRadioButton>(settings[3] ? "RBLosLos" : "RBLosStaly")->setChecked(true);
+        Control<QRadioButton>(settings[4] == 98 ? "RB_BODZ98" : settings[4] == 73 ? "RB_BODZ73" : "RB_BODZ49")
+            ->setChecked(true);
+        Control("ButtonPrzeslij")->click();
         QCOMPARE(Wire(3).size(), std::size_t(3));
     }
     const qsizetype shown = FShown->size();
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     QVERIFY((*FPorts)["COM1"].Write(frame));
-    QTRY_VERIFY_WITH_TIMEOUT(FShown->size() == shown + 1 && FForm->BtnWYN->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(FShown->size() == shown + 1 && Control("BtnWYN")->isEnabled(), 5000);
 }
 
 // Everything a presentation writes or shows, as text.
 QStringList TestJournalWindow::Presentation() const
 {
     QStringList state;
-    for (int row = 0; row < FForm->StringGridWYN->RowCount(); ++row)
-        state << FForm->StringGridWYN->Cell(0, row) + "|" + FForm->StringGridWYN->Cell(1, row);
-    for (QLabel* label : {FForm->LabelMaxCzas, FForm->LabelMinCzas, FForm->LabelSredCzas, FForm->LabelBledy2,
-                          FForm->LabelPoprawn2, FForm->LabelCzas2, FForm->LabelBledy, FForm->LabelPoprawn,
-                          FForm->LabelCzas})
-        state << label->objectName() + "=" + label->text();
-    for (QLabel* label : {FForm->LabelCzasL, FForm->LabelBledyL, FForm->LabelPoprawnL, FForm->LabelCzas,
-                          FForm->LabelBledy, FForm->LabelPoprawn})
-        state << label->objectName() + (label->isHidden() ? " hidden" : " shown");
-    state << QString("BtnWYN %1").arg(FForm->BtnWYN->isEnabled());
+    const TStringGrid* grid = Control<TStringGrid>("StringGridWYN");
+    for (int row = 0; row < grid->RowCount(); ++row)
+        state << grid->Cell(0, row) + "|" + grid->Cell(1, row);
+    for (const char* name : {"LabelMaxCzas", "LabelMinCzas", "LabelSredCzas", "LabelBledy2", "LabelPoprawn2",
+                             "LabelCzas2", "LabelBledy", "LabelPoprawn", "LabelCzas"})
+        state << QString(name) + "=" + Control<QLabel>(name)->text();
+    for (const char* name : {"LabelCzasL", "LabelBledyL", "LabelPoprawnL", "LabelCzas", "LabelBledy", "LabelPoprawn"})
+        state << QString(name) + (Control<QLabel>(name)->isHidden() ? " hidden" : " shown");
+    state << QString("BtnWYN %1").arg(Control("BtnWYN")->isEnabled());
     return state;
 }
 
 // WYKRES as the operator opens it.
 QImage TestJournalWindow::Chart()
 {
-    FForm->BtnWYN->click();
-    FForm->BtnWYK->click();
-    const QImage chart = FForm->ImageWykres->Picture().copy();
-    FForm->BtnSTER->click();
+    Control("BtnWYN")->click();
+    Control("BtnWYK")->click();
+    const QImage chart = Control<TImage>("ImageWykres")->Picture().copy();
+    Control("BtnSTER")->click();
     return chart;
 }
 
@@ -178,22 +185,22 @@ std::vector<TJournalRun> TestJournalWindow::Recorded() const
 
 void TestJournalWindow::fieldAndMenuBesideTheLayout()
 {
-    TSubjectField* subject = FForm->FJournal->Subject;
+    TSubjectField* subject = FForm->Journal().Subject;
     QCOMPARE(subject->Label->text(), QString("Badany:"));
     for (QWidget* widget : {static_cast<QWidget*>(subject->Label), static_cast<QWidget*>(subject->Edit)}) {
-        QCOMPARE(widget->parentWidget(), FForm->PanelSTER);
+        QCOMPARE(widget->parentWidget(), Control<QFrame>("PanelSTER"));
         QVERIFY(widget->geometry().top() >= 232);
-        QVERIFY(QRect(QPoint(0, 0), FForm->PanelSTER->size()).contains(widget->geometry()));
+        QVERIFY(QRect(QPoint(0, 0), Control<QFrame>("PanelSTER")->size()).contains(widget->geometry()));
         QCOMPARE(widget->font().family(), TApplication::WindowFont().family());
         QCOMPARE(widget->font().pixelSize(), TApplication::WindowFont().pixelSize());
-        for (QWidget* other : FForm->PanelSTER->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* other : Control<QFrame>("PanelSTER")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (other != subject->Label && other != subject->Edit)
                 QVERIFY2(!other->geometry().intersects(widget->geometry()), qPrintable(other->objectName()));
     }
     QCOMPARE(subject->Edit->maxLength(), 32);
 
-    QMenu* menu = FForm->FJournal->MenuWyniki;
-    QCOMPARE(FForm->MenuGlowne->actions().at(1)->menu(), menu);
+    QMenu* menu = FForm->Journal().MenuWyniki;
+    QCOMPARE(Control<QMenuBar>("MenuGlowne")->actions().at(1)->menu(), menu);
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
@@ -202,25 +209,25 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
                                  "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "-",
                                  "Baza laboratorium… "}));
     // Nothing shown yet: nothing to save or print.
-    QVERIFY(!FForm->FJournal->ActionZapiszWyniki->isEnabled());
-    QVERIFY(!FForm->FJournal->ActionDrukuj->isEnabled());
+    QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
+    QVERIFY(!FForm->Journal().ActionDrukuj->isEnabled());
 }
 
 void TestJournalWindow::subjectCodeKeptForTheNextStart()
 {
-    QLineEdit* edit = FForm->FJournal->Subject->Edit;
+    QLineEdit* edit = FForm->Journal().Subject->Edit;
     edit->setText("  Żaneta Łęcka-07 ");
-    QCOMPARE(FForm->FJournal->Subject->Code(), QString("Żaneta Łęcka-07"));
+    QCOMPARE(FForm->Journal().Subject->Code(), QString("Żaneta Łęcka-07"));
     edit->insert("\t\n");  // control characters never get in
     QCOMPARE(edit->text(), QString("  Żaneta Łęcka-07 "));
 
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     QVERIFY(!edit->isEnabled());
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QVERIFY(edit->isEnabled());
 
     MakeForm();
-    QCOMPARE(FForm->FJournal->Subject->Code(), QString("Żaneta Łęcka-07"));
+    QCOMPARE(FForm->Journal().Subject->Code(), QString("Żaneta Łęcka-07"));
     QCOMPARE(TestPorts::ReadSettings(), QByteArray("COM1\r\n"));
 }
 
@@ -243,7 +250,7 @@ void TestJournalWindow::runRecordedAsSent()
     QFETCH(QString, typed);
     QFETCH(QByteArray, frame);
 
-    FForm->FJournal->Subject->Edit->setText(typed);
+    FForm->Journal().Subject->Edit->setText(typed);
     // The run is on disk before the presentation begins.
     std::size_t recordedWhenShown = 0;
     connect(FForm.get(), &TForm1::ResultsReceived, this, [&] { recordedWhenShown = Recorded().size(); });
@@ -267,16 +274,16 @@ void TestJournalWindow::runRecordedAsSent()
     QCOMPARE(run.Subject, typed.trimmed());
     QCOMPARE(run.Port, QString("COM1"));
     QVERIFY(qAbs(run.RecordedAt.secsTo(QDateTime::currentDateTime())) < 10);
-    QCOMPARE(FForm->FJournal->ShownRun()->Run, run.Run);
-    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(0));
+    QCOMPARE(FForm->Session().ShownRun()->Run, run.Run);
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(0));
     QCOMPARE(Told(), QStringList{});
 }
 
 void TestJournalWindow::damagedReceptionRecorded()
 {
-    FForm->FJournal->Subject->Edit->setText("D");
+    FForm->Journal().Subject->Edit->setText("D");
     WhenModalAppears([](QWidget* dialog) { dialog->close(); }, 6000);
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     auto frame = TestFrame();
     frame[313] = 0x00;  // a broken marker
@@ -288,7 +295,7 @@ void TestJournalWindow::damagedReceptionRecorded()
     QCOMPARE(run.Frame, Bytes(frame));
     QCOMPARE(run.Subject, QString("D"));
     QCOMPARE(FShown->size(), 0);
-    QVERIFY(!FForm->FJournal->ShownRun());
+    QVERIFY(!FForm->Session().ShownRun());
 }
 
 void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
@@ -301,20 +308,20 @@ void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
     blocker.close();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
     MakeForm();
-    const QString path = QDir::toNativeSeparators(FForm->FJournal->Journal().Path());
+    const QString path = QDir::toNativeSeparators(FForm->Journal().Journal().Path());
     QTRY_COMPARE(Told().size(), 1);
     QVERIFY2(Told()[0].contains(path) && Told()[0].contains("nie można utworzyć folderu"), qPrintable(Told()[0]));
 
-    FForm->FJournal->Subject->Edit->setText("Ósemka");
+    FForm->Journal().Subject->Edit->setText("Ósemka");
     Run(TestFrame());
     QCOMPARE(Told().size(), 2);
     QVERIFY2(Told()[1].contains(path) && Told()[1].contains("Zapisz wyniki jako"), qPrintable(Told()[1]));
     // The result is on screen and can be written elsewhere.
-    QCOMPARE(FForm->LabelPoprawn->text(), QString("42"));
-    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(1));
-    QVERIFY(FForm->FJournal->ActionZapiszWyniki->isEnabled());
+    QCOMPARE(Control<QLabel>("LabelPoprawn")->text(), QString("42"));
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(1));
+    QVERIFY(FForm->Journal().ActionZapiszWyniki->isEnabled());
     const QString csv = dir.filePath("wyniki.csv");
-    FForm->FJournal->SaveResults(csv, FForm->FJournal->WindowRuns(), TCsvLayout::PerRun);
+    FForm->Journal().SaveResults(csv, FForm->Journal().Recorder().WindowRuns(), TCsvLayout::PerRun);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -325,14 +332,14 @@ void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
     QVERIFY(blocker.remove());
     Run(TestFrame(1, {{0, 33}}));
     QCOMPARE(Told().size(), 2);
-    QCOMPARE(FForm->FJournal->Unrecorded().size(), std::size_t(0));
-    TJournal reader(FForm->FJournal->Journal().Path());
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(0));
+    TJournal reader(FForm->Journal().Journal().Path());
     const std::vector<TJournalRun> runs = reader.Load(std::vector<qint64>{1, 2});
     QCOMPARE(runs.size(), std::size_t(2));
     QCOMPARE(runs[0].Frame, Bytes(TestFrame()));
     QCOMPARE(runs[0].Subject, QString("Ósemka"));
     QCOMPARE(runs[1].Frame, Bytes(TestFrame(1, {{0, 33}})));
-    QCOMPARE(FForm->FJournal->ShownRun()->Run, 2);
+    QCOMPARE(FForm->Session().ShownRun()->Run, 2);
 }
 
 void TestJournalWindow::damagedJournalSetAsideAndTold()
@@ -359,8 +366,8 @@ void TestJournalWindow::showAgainRestoresThePresentation()
     QVERIFY(Presentation() != first);
     const qsizetype shown = FShown->size();
 
-    FForm->FJournal->ActionHistoria->trigger();
-    THistoryDialog* history = FForm->FJournal->History();
+    FForm->Journal().ActionHistoria->trigger();
+    THistoryDialog* history = FForm->Journal().History();
     QVERIFY(history && history->isVisible());
     QCOMPARE(history->Table->model()->rowCount(), 2);
     QCOMPARE(history->CurrentRun(), 2);  // newest first
@@ -371,24 +378,24 @@ void TestJournalWindow::showAgainRestoresThePresentation()
     QCOMPARE(Chart(), firstChart);
     // Neither the link nor the waiting state were touched, and nothing was "received".
     QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
-    QVERIFY(!FForm->Timer1->isActive());
+    QVERIFY(!FForm->Session().RunAwaited());
     QCOMPARE(FShown->size(), shown);
-    QCOMPARE(FForm->FJournal->ShownRun()->Run, 1);
-    QVERIFY(FForm->RB_PR1->isChecked());  // the operator's choices stay
+    QCOMPARE(FForm->Session().ShownRun()->Run, 1);
+    QVERIFY(Control<QRadioButton>("RB_PR1")->isChecked());  // the operator's choices stay
 }
 
 void TestJournalWindow::showAgainWaitsForTheRunToEnd()
 {
     Run(TestFrame());
-    FForm->NOWY->click();
+    Control("NOWY")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
-    FForm->ButtonStart->click();
+    Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     const QStringList waiting = Presentation();
 
-    FForm->FJournal->ShowRecorded(1);
+    FForm->Journal().ShowRecorded(1);
     QCOMPARE(Presentation(), waiting);
-    QVERIFY(FForm->Timer1->isActive());
+    QVERIFY(FForm->Session().RunAwaited());
     QCOMPARE(Told().size(), 1);
     QVERIFY2(Told()[0].contains("Trwa badanie"), qPrintable(Told()[0]));
 }
@@ -398,10 +405,10 @@ void TestJournalWindow::historyFiltersBySubject()
     for (const char* subject : {"Anna", "anna-2", "Łucja", "ŁUCJA x", ""}) {
         TJournalRun run = TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame()));
         run.Subject = QString::fromUtf8(subject);
-        FForm->FJournal->Journal().Record(run);
+        FForm->Journal().Journal().Record(run);
     }
-    FForm->FJournal->ActionHistoria->trigger();
-    THistoryDialog* history = FForm->FJournal->History();
+    FForm->Journal().ActionHistoria->trigger();
+    THistoryDialog* history = FForm->Journal().History();
     QCOMPARE(history->Shown->text(), QString("badań: 5"));
     history->Filter->setText("łucja");
     QCOMPARE(history->Table->model()->rowCount(), 2);
@@ -430,7 +437,7 @@ void TestJournalWindow::chartFileHasTheWindowsPixels()
     Run(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}}));
     // Not drawn yet for this result: saving draws it.
     const QString file = dir.filePath("wykres.png");
-    FForm->FJournal->SaveChart(file, scale);
+    FForm->Journal().SaveChart(file, scale);
     const QImage saved(file);
     const QImage shown = Chart();
     QCOMPARE(shown.size(), QSize(569, 363));
@@ -444,7 +451,7 @@ void TestJournalWindow::chartFileHasTheWindowsPixels()
 void TestJournalWindow::tableCopiedTabSeparated()
 {
     Run(TestFrame(3, {{0, 45}, {0xFF, 0xFF}, {1, 150}}));
-    FForm->FJournal->ActionKopiujTabele->trigger();
+    FForm->Journal().ActionKopiujTabele->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("NR\tCZAS [SEK,SET]\n1\t00,45\n2\t-----\n3\t01,150\n"));
 }
 

@@ -15,9 +15,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include "AppTestMain.h"
+#include "FormControl.h"
 #include "ForwardStatus.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
@@ -31,6 +33,7 @@
 #include "StringGrid.h"
 #include "TestFrame.h"
 #include "TestLabServer.h"
+#include "TestPorts.h"
 #include "TestSpawn.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
@@ -578,40 +581,53 @@ void TestLabDb::windowForwardsWithoutInterrupting()
         qputenv("XDG_CONFIG_HOME", config);
         qunsetenv("VELMORA_DATABASE");
     });
+    // The apparatus on COM1, played by the test.
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TestPorts::WriteSettings("COM1\r\n");
     TForm1 form({});
     form.show();
     const QString station = TLabSettings::DefaultStation();
 
     const auto shown = [&form] {
-        QStringList texts{form.LabelBledy->text(), form.LabelPoprawn->text(), form.LabelCzas->text(),
-                          form.LabelSredCzas->text()};
-        for (int row = 1; row < form.StringGridWYN->RowCount(); ++row)
-            texts << form.StringGridWYN->Cell(1, row);
+        QStringList texts;
+        for (const char* label : {"LabelBledy", "LabelPoprawn", "LabelCzas", "LabelSredCzas"})
+            texts << FormControl<QLabel>(form, label)->text();
+        const TStringGrid* grid = FormControl<TStringGrid>(form, "StringGridWYN");
+        for (int row = 1; row < grid->RowCount(); ++row)
+            texts << grid->Cell(1, row);
         return texts;
     };
-    const auto first = TestFrame(3, {{0, 41}, {0, 60}, {0, 53}});
-    form.FrameArrived(Bytes(first), *DecodeFrame(first));
+    // NOWY, START and the frame, until the window presents it.
+    QSignalSpy presented(&form, &TForm1::ResultsReceived);
+    const auto run = [&](const std::vector<std::uint8_t>& frame) {
+        const qsizetype before = presented.size();
+        FormControl<QPushButton>(form, "NOWY")->click();
+        FormControl<QPushButton>(form, "ButtonStart")->click();
+        return ports["COM1"].Read(2) == std::vector<std::uint8_t>{CMD_RESET, CMD_START} &&
+               ports["COM1"].Write(frame) && QTest::qWaitFor([&] { return presented.size() == before + 1; }, 5000);
+    };
+    QVERIFY(run(TestFrame(3, {{0, 41}, {0, 60}, {0, 53}})));
     const QStringList firstShown = shown();
     QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run FROM runs"), (QList<QStringList>{{station, "1"}}),
                               Patience);
-    form.FJournal->ActionHistoria->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+    form.Journal().ActionHistoria->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Journal().History()->Status->text(), QString("Baza laboratorium: wysłane"),
                               Patience);
 
     QVERIFY(TestLabServer::Control("stop"));
-    const auto second = TestFrame(2, {{1, 5}, {0xFF, 0xFF}});
-    form.FrameArrived(Bytes(second), *DecodeFrame(second));
-    QTRY_VERIFY_WITH_TIMEOUT(form.FJournal->History()->Status->text().startsWith("Baza laboratorium: czeka 1 — "),
+    QVERIFY(run(TestFrame(2, {{1, 5}, {0xFF, 0xFF}})));
+    QTRY_VERIFY_WITH_TIMEOUT(form.Journal().History()->Status->text().startsWith("Baza laboratorium: czeka 1 — "),
                              Patience);
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<QMessageBox*>(widget) || !widget->isVisible(), qPrintable(widget->objectName()));
     QVERIFY(TestLabServer::Control("start"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.FJournal->History()->Status->text(), QString("Baza laboratorium: wysłane"),
+    QTRY_COMPARE_WITH_TIMEOUT(form.Journal().History()->Status->text(), QString("Baza laboratorium: wysłane"),
                               Patience);
     QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}));
 
-    form.FLabDb->ActionHistoriaPracowni->trigger();
-    TLabHistoryDialog* lab = form.FLabDb->LabHistory();
+    form.LabDb().ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* lab = form.LabDb().LabHistory();
     QVERIFY(lab);
     QTRY_COMPARE_WITH_TIMEOUT(lab->Table->model()->rowCount(), 2, Patience);
     QCOMPARE(lab->Status->text(), QString("Baza laboratorium: wysłane"));
