@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "FormControl.h"
 #include "SettingsFile.h"
 #include "UnitForm.h"
 
@@ -32,7 +33,7 @@ TBenchConsole::TBenchConsole()
     SaveComOne();
 
     FForm = std::make_unique<TForm1>(QStringList{});
-    if (!FForm->ButtonStart->isEnabled())
+    if (!FormControl<QPushButton>(*FForm, "ButtonStart")->isEnabled())
         throw std::runtime_error("COM1 did not open at start-up");
     FForm->show();
     RunEventLoop(300);  // the first paint and the fonts are no part of any figure

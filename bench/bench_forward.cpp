@@ -162,8 +162,8 @@ int Measure(int repeats)
     // is shown in the history's status line.
     TBenchConsole console;
     TForm1& form = console.Form();
-    form.FJournal->ActionHistoria->trigger();
-    QLabel* line = form.FJournal->History()->Status;
+    form.Journal().ActionHistoria->trigger();
+    QLabel* line = form.Journal().History()->Status;
     RunEventLoop(300);  // the history's first paint is no part of any figure
 
     std::vector<double> forwardMs;

@@ -25,6 +25,7 @@
 #include "HistoryDialog.h"
 #include "Journal.h"
 #include "ResultsCsv.h"
+#include "Session.h"
 #include "TestFrame.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
@@ -136,7 +137,7 @@ int Measure(int repeats)
 
     TBenchConsole console;
     TForm1& form = console.Form();
-    TWindowJournal& windowJournal = *form.FJournal;
+    TWindowJournal& windowJournal = form.Journal();
     measured[2].Ms.push_back(Ms([&] {
         windowJournal.ActionHistoria->trigger();
         windowJournal.History()->Table->viewport()->grab();
@@ -154,7 +155,7 @@ int Measure(int repeats)
         }));
         history.Filter->clear();
         measured[5].Ms.push_back(Ms([&] { windowJournal.ShowRecorded(1 + (k * 997) % Runs); }));
-        TJournalRun run = *windowJournal.ShownRun();
+        TJournalRun run = *form.Session().ShownRun();
         run.Run = 0;
         run.RecordedAt = {};
         measured[6].Ms.push_back(Ms([&] { windowJournal.Journal().Record(run); }));

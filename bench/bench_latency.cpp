@@ -12,6 +12,7 @@
 #include "BenchConsole.h"
 #include "BenchOptions.h"
 #include "BenchStats.h"
+#include "FormControl.h"
 #include "TestFrame.h"
 #include "UnitForm.h"
 
@@ -42,6 +43,9 @@ int Measure(int runs)
 {
     TBenchConsole console;
     TForm1& form = console.Form();
+    QPushButton* start = FormControl<QPushButton>(form, "ButtonStart");
+    QPushButton* nowy = FormControl<QPushButton>(form, "NOWY");
+    QPushButton* results = FormControl<QPushButton>(form, "BtnWYN");
     const std::vector<std::uint8_t> frame = TestFrame();
 
     int shownThisRun = 0;
@@ -55,13 +59,13 @@ int Measure(int runs)
 
     std::vector<double> latenciesMs;
     for (int k = 1; k <= runs; ++k) {
-        form.NOWY->click();
+        nowy->click();
         shownThisRun = 0;
         TApparatusRun run;
         std::thread apparatus(PlayApparatus, std::ref(console), std::cref(frame), std::ref(run));
-        form.ButtonStart->click();
+        start->click();
         // BtnWYN comes on at the end of the presentation, after its attention steps.
-        const bool presented = RunEventLoopUntil([&] { return form.BtnWYN->isEnabled(); }, RunTimeoutMs);
+        const bool presented = RunEventLoopUntil([&] { return results->isEnabled(); }, RunTimeoutMs);
         apparatus.join();
 
         if (!run.Sent || !presented || shownThisRun != 1) {
@@ -71,7 +75,7 @@ int Measure(int runs)
         }
         latenciesMs.push_back(std::chrono::duration<double, std::milli>(received - run.LastByteWritten).count());
     }
-    form.NOWY->click();
+    nowy->click();
     RunEventLoop(200);  // a late second presentation of any frame would show up here
     if (shownInAll != runs) {
         std::fprintf(stderr, "%d frames sent, %d presentations\n", runs, shownInAll);

@@ -18,6 +18,8 @@
 #include "BenchCpu.h"
 #include "BenchOptions.h"
 #include "BenchPointer.h"
+#include "FormControl.h"
+#include "Session.h"
 #include "UnitForm.h"
 
 namespace {
@@ -45,12 +47,13 @@ int Measure(int seconds)
 {
     TBenchConsole console;
     TForm1& form = console.Form();
+    QPushButton* start = FormControl<QPushButton>(form, "ButtonStart");
 
     if (DisplayHasPointer()) {
-        QCursor::setPos(form.ButtonStart->mapToGlobal(form.ButtonStart->rect().center()));
+        QCursor::setPos(start->mapToGlobal(start->rect().center()));
         RunEventLoop(300);  // the window learns that the pointer is over START
     }
-    form.ButtonStart->click();
+    start->click();
     if (!console.AwaitByte(CMD_START, 2000)) {
         std::fprintf(stderr, "the apparatus never received START\n");
         return 1;
@@ -71,8 +74,8 @@ int Measure(int seconds)
         Report("away from the window", MeasureEventLoop(seconds));
     }
 
-    const bool stillWaiting = form.Timer1->isActive() && !form.ButtonStart->isEnabled();
-    form.NOWY->click();
+    const bool stillWaiting = form.Session().RunAwaited() && !start->isEnabled();
+    FormControl<QPushButton>(form, "NOWY")->click();
     if (!stillWaiting) {
         std::fprintf(stderr, "the console left its waiting state without a result\n");
         return 1;
