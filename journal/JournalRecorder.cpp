@@ -16,7 +16,7 @@ QString Native(const QString& path)
 }  // namespace
 
 TJournalRecorder::TJournalRecorder(TSession& session, const QString& journalPath)
-    : QObject(&session), FSession(session), FJournal(journalPath)
+    : FSession(session), FJournal(journalPath)
 {
     connect(&session, &TSession::Received, this, &TJournalRecorder::Keep);
 }
