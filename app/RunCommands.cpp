@@ -95,8 +95,10 @@ void TForm1::ButtonStartClick()
     FSerial->SendByte(CMD_START);
     FSerial->FStop = false;
     // Focus left on a disabled button would pass to NOWY, and a stray Space would end
-    // the run; the navigation column is a harmless place for it.
-    if (ButtonStart->hasFocus() || ButtonPrzeslij->hasFocus())
+    // the run; the navigation column is a harmless place for it. The window's own focus
+    // widget decides, also while another window is the active one (hasFocus() is then
+    // false, but disabling START still hands the window's focus on to NOWY).
+    if (focusWidget() == ButtonStart || focusWidget() == ButtonPrzeslij)
         BtnSTER->setFocus();
     ButtonPrzeslij->setEnabled(false);
     ButtonStart->setEnabled(false);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,9 +47,11 @@ private slots:
     void closingAsksDuringARun_data();
     void closingAsksDuringARun();
     void runTimeIsShown();
+    void focusNeverFallsOnNowy_data();
     void focusNeverFallsOnNowy();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void heldEnterPressesOnce();
     void nowyAndClosingDuringTheAttention();
     void gridCellPainting();
 
@@ -498,16 +501,38 @@ void TestRun::runTimeIsShown()
 }
 
 // When START disables itself the focus must not pass to NOWY, where a stray Space would
-// reset the apparatus in the middle of a run.
+// reset the apparatus in the middle of a run; also when START is pressed while another
+// window is the active one (a kiosk session without a window manager, a dialog that just
+// closed), and the Space comes once the console is active again.
+void TestRun::focusNeverFallsOnNowy_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("window active") << true;
+    QTest::newRow("another window active") << false;
+}
+
 void TestRun::focusNeverFallsOnNowy()
 {
+    QFETCH(bool, active);
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     FForm->activateWindow();
     Control("ButtonStart")->setFocus();
-    QTest::keyClick(Control("ButtonStart"), Qt::Key_Space);
+    QWidget other;
+    if (active) {
+        QTest::keyClick(Control("ButtonStart"), Qt::Key_Space);
+    } else {
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!FForm->isActiveWindow());
+        QCOMPARE(FForm->focusWidget(), Control("ButtonStart"));
+        Control("ButtonStart")->click();
+        other.close();
+        FForm->activateWindow();
+        QTRY_VERIFY(FForm->isActiveWindow());
+    }
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
-    QVERIFY(!Control("NOWY")->hasFocus());
+    QVERIFY(FForm->focusWidget() != Control("NOWY"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
     QVERIFY(FForm->Session().RunAwaited());
@@ -540,6 +565,25 @@ void TestRun::enterPressesTheFocusedButton()
     Control("BtnWYN")->setFocus();
     QTest::keyClick(Control("BtnWYN"), Qt::Key(key), modifiers);
     QVERIFY(!Control<QFrame>("PanelWYN")->isHidden());
+}
+
+// A held Return repeats: only its first press acts, or a held key would send the settings
+// again and again.
+void TestRun::heldEnterPressesOnce()
+{
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->activateWindow();
+    QPushButton* przeslij = Control("ButtonPrzeslij");
+    przeslij->setFocus();
+    QTest::keyPress(przeslij, Qt::Key_Return);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+        QApplication::sendEvent(przeslij, &repeated);
+    }
+    QTest::keyRelease(przeslij, Qt::Key_Return);
+    QCOMPARE(Wire(3).size(), std::size_t(3));
+    QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
 }
 
 void TestRun::nowyAndClosingDuringTheAttention()
