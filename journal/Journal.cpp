@@ -13,6 +13,7 @@
 #include <span>
 #include <utility>
 
+#include "AsideName.h"
 #include "JournalError.h"
 #include "RunRows.h"
 #include "RunStatistics.h"
@@ -92,15 +93,6 @@ QVariant Optional(const std::optional<T>& value)
 QVariant NullIfEmpty(bool empty, const QVariant& value)
 {
     return empty ? QVariant() : value;
-}
-
-QString AsideName(const QString& path)
-{
-    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-    QString aside = QString("%1.uszkodzony-%2").arg(path, stamp);
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = QString("%1.uszkodzony-%2-%3").arg(path, stamp).arg(n);
-    return aside;
 }
 
 QString DamageNotice(const QString& path, const QString& reason, const QString& aside)

@@ -4,15 +4,19 @@
 #include <algorithm>
 
 #include "RunStatistics.h"
+#include "SubjectCode.h"
 #include "TimeText.h"
 
 namespace {
 
 // A spreadsheet takes a field that starts with one of these for a formula; the
-// apostrophe makes it plain text there.
+// apostrophe makes it plain text there. Invisible characters in front of it do not hide
+// it from the spreadsheet, so they do not hide it here.
 bool LooksLikeFormula(const QString& text)
 {
-    return !text.isEmpty() && QString("=+-@\t\r").contains(text.front());
+    const auto visible = std::find_if(text.begin(), text.end(), IsVisibleInCode);
+    return (visible != text.end() && QString("=+-@").contains(*visible)) ||
+           (!text.isEmpty() && QString("\t\r").contains(text.front()));
 }
 
 QString Field(const QString& text)

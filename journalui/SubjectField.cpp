@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QTimer>
 
 #include "Application.h"
 #include "Preferences.h"
+#include "SubjectCode.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ const QString SubjectKey = "Badany";
 // In the free area of the control page below the command buttons, aligned with them.
 constexpr QRect LabelGeometry(8, 233, 153, 14);
 constexpr QRect EditGeometry(8, 248, 153, 21);
+
+// Typing is saved once it pauses: the preferences file is rewritten whole each time.
+constexpr int SaveAfterMs = 500;
 
 }  // namespace
 
@@ -32,13 +37,17 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     Edit->setFont(TApplication::WindowFont());
     Edit->setMaxLength(MaxLength);
     Edit->setToolTip("Kod badanego, zapisywany z każdym wynikiem (do 32 znaków)");
-    // Control characters would break the lines of an export.
-    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\x00-\\x1F\\x7F]*"), Edit));
+    // What CleanSubjectCode would take out is refused as it is typed or pasted.
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\p{Cc}\\p{Cf}]*"), Edit));
     Label->setBuddy(Edit);
 
-    Edit->setText(QSettings(PreferencesPath(), QSettings::IniFormat).value(SubjectKey).toString().left(MaxLength));
-    connect(Edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        QSettings(PreferencesPath(), QSettings::IniFormat).setValue(SubjectKey, text);
+    Edit->setText(CleanSubjectCode(QSettings(PreferencesPath(), QSettings::IniFormat).value(SubjectKey).toString()));
+    FSaving = new QTimer(this);
+    FSaving->setSingleShot(true);
+    FSaving->setInterval(SaveAfterMs);
+    connect(FSaving, &QTimer::timeout, this, &TSubjectField::Save);
+    connect(Edit, &QLineEdit::textChanged, this, [this] {
+        FSaving->start();
         emit CodeChanged(Code());
     });
 
@@ -46,9 +55,21 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     FFollowed->installEventFilter(this);
 }
 
+TSubjectField::~TSubjectField()
+{
+    if (FSaving->isActive())
+        Save();
+}
+
+void TSubjectField::Save()
+{
+    FSaving->stop();
+    QSettings(PreferencesPath(), QSettings::IniFormat).setValue(SubjectKey, Edit->text());
+}
+
 QString TSubjectField::Code() const
 {
-    return Edit->text().trimmed();
+    return CleanSubjectCode(Edit->text());
 }
 
 bool TSubjectField::eventFilter(QObject* watched, QEvent* event)

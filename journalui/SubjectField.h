@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include "SubjectCode.h"
+
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QWidget;
 
 // The subject code "Badany:" on the control page: up to 32 characters, trimmed when
@@ -14,9 +17,11 @@ class TSubjectField : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int MaxLength = 32;
+    static constexpr int MaxLength = SubjectCodeMaxLength;
 
     TSubjectField(QWidget* page, QWidget* followEnabled);
+    // Saves what was typed last, if that has not been saved yet.
+    ~TSubjectField() override;
 
     QString Code() const;
 
@@ -31,5 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Save();
+
     QWidget* FFollowed;
+    QTimer* FSaving;
 };

@@ -75,6 +75,9 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     : QObject(window), FWindow(window), FSession(session), FDrawChart(std::move(drawChart)),
       FRecorder(session, journalPath)
 {
+    // Before anything reads the preferences.
+    if (const QString notice = SetAsideUnusablePreferences(); !notice.isEmpty())
+        QTimer::singleShot(0, this, [this, notice] { Tell(notice); });
     Subject = new TSubjectField(page, followEnabled);
     FSession.SetSubject(Subject->Code());
     connect(Subject, &TSubjectField::CodeChanged, &FSession, &TSession::SetSubject);

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "SubjectCode.h"
+
 void TSession::SettingsSent(const TTestSettings& settings)
 {
     FSentSettings = settings;
@@ -26,7 +28,7 @@ void TSession::SetRunAwaited(bool awaited)
 
 void TSession::SetSubject(const QString& code)
 {
-    FSubject = code;
+    FSubject = CleanSubjectCode(code);
 }
 
 TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const

@@ -110,6 +110,9 @@ void TestExport::csvRoundTrip_data()
     // A spreadsheet would take these for formulas.
     QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"x\")";
     QTest::newRow("minus") << "-7" << "'-7";
+    // Invisible in front of it, the formula is still a formula to a spreadsheet.
+    QTest::newRow("formula behind a right-to-left override") << QString("\u202E=1+1") << QString("'\u202E=1+1");
+    QTest::newRow("formula behind a zero-width space") << QString("\u200B@SUM(A1)") << QString("'\u200B@SUM(A1)");
 }
 
 void TestExport::csvRoundTrip()

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -40,6 +41,9 @@ private slots:
     void cleanup();
 
     void fieldAndMenuBesideTheLayout();
+    void subjectCodeFromEditedPreferences_data();
+    void subjectCodeFromEditedPreferences();
+    void oversizedPreferencesSetAside();
     void subjectCodeKeptForTheNextStart();
     void runRecordedAsSent_data();
     void runRecordedAsSent();
@@ -211,6 +215,59 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
     QVERIFY(!FForm->Journal().ActionDrukuj->isEnabled());
+}
+
+// The preferences file is a source of subject codes like the field: a hand-edited one gets
+// the same rules, so no code with a line break, a bell, an escape or a reversing override
+// is shown, recorded or exported.
+void TestJournalWindow::subjectCodeFromEditedPreferences_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("line break") << QString("K-1\r\nK-2") << QString("K-1K-2");
+    QTest::newRow("bell and escape") << QString("\aK-3\x1b[2J") << QString("K-3[2J");
+    QTest::newRow("right-to-left override") << QString("\u202E100-K") << QString("100-K");
+    QTest::newRow("spaces around an override") << QString(" \u202E K-4 ") << QString("K-4");
+    QTest::newRow("too long") << QString(40, 'x') << QString(32, 'x');
+}
+
+void TestJournalWindow::subjectCodeFromEditedPreferences()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, code);
+    FForm.reset();
+    QSettings(PreferencesPath(), QSettings::IniFormat).setValue("Badany", kept);
+    MakeForm();
+    QCOMPARE(FForm->Journal().Subject->Edit->text(), code);
+    Run(TestFrame());
+    QCOMPARE(Recorded().back().Subject, code);
+}
+
+// A preferences file far larger than the console writes would hold up the start and every
+// key typed: it is set aside, with a word to the operator, and typing is saved once it
+// pauses.
+void TestJournalWindow::oversizedPreferencesSetAside()
+{
+    FForm.reset();
+    {
+        QSettings preferences(PreferencesPath(), QSettings::IniFormat);
+        preferences.setValue("Badany", "K-9");
+        for (int key = 0; key < 20000; ++key)
+            preferences.setValue(QString("Śmieci/%1").arg(key), QString(40, 'x'));
+    }
+    QVERIFY(QFileInfo(PreferencesPath()).size() > 512 * 1024);
+    MakeForm();
+    QTRY_COMPARE(Told().size(), 1);
+    QVERIFY2(Told().front().contains("Odłożono go jako"), qPrintable(Told().front()));
+    QVERIFY(!QFileInfo::exists(PreferencesPath()));
+    QCOMPARE(FForm->Journal().Subject->Code(), QString());
+    const QStringList aside = QFileInfo(PreferencesPath()).dir().entryList({"preferencje.ini.uszkodzony-*"});
+    QCOMPARE(aside.size(), 1);
+
+    QTest::keyClicks(FForm->Journal().Subject->Edit, "K-10");
+    QVERIFY(!QFileInfo::exists(PreferencesPath()));  // not a write per key
+    QTRY_COMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(), QString("K-10"));
+    QDir(QFileInfo(PreferencesPath()).absolutePath()).remove(aside.front());
 }
 
 void TestJournalWindow::subjectCodeKeptForTheNextStart()
