@@ -34,6 +34,18 @@ bool IsPlainValue(const QString& value)
 
 }  // namespace
 
+QString TLabAddress::Masked(const QString& uri)
+{
+    // The user part ends at the last "@" before the host's path: a password may hold "@".
+    static const QRegularExpression userPassword("^([^:/?#]+://[^:/?#@]*):[^/?#]*@");
+    static const QRegularExpression passwordParameter("([?&]password=)[^&#]*",
+                                                      QRegularExpression::CaseInsensitiveOption);
+    QString masked = uri;
+    masked.replace(userPassword, "\\1:****@");
+    masked.replace(passwordParameter, "\\1****");
+    return masked;
+}
+
 TLabAddress TLabAddress::Parse(const QString& uri)
 {
     const QString text = uri.trimmed();

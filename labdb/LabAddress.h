@@ -16,6 +16,10 @@ public:
     // Throws TLabDbError telling in Polish what is wrong with the text, and refuses an
     // address that holds a password.
     static TLabAddress Parse(const QString& uri);
+    // The text with any password in it replaced by "****", in the user part and in a
+    // password parameter: how an address given elsewhere (VELMORA_DATABASE, an edited
+    // preferences file) may be shown.
+    static QString Masked(const QString& uri);
 
     // The address as the operator would write it, without anything left out.
     QString Uri() const;

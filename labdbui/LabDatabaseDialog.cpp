@@ -39,7 +39,9 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
     setWindowTitle("Baza laboratorium");
     setMinimumWidth(560);
 
-    Address = new QLineEdit(FSettings.Uri(), this);
+    // A password never shows, whatever the address came from; saving the shown text
+    // drops it from the preferences, where it does not belong.
+    Address = new QLineEdit(TLabAddress::Masked(FSettings.Uri()), this);
     Address->setObjectName("Address");
     Address->setPlaceholderText("postgresql://użytkownik@serwer:5432/baza");
     Address->setClearButtonEnabled(true);

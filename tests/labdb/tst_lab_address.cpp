@@ -12,6 +12,8 @@ class TestLabAddress : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void masked_data();
+    void masked();
     void station_data();
     void station();
 };
@@ -73,6 +75,27 @@ void TestLabAddress::parse()
         QVERIFY2(parsed.isEmpty(), qPrintable(error.Reason()));
         QVERIFY2(error.Reason().startsWith(refused), qPrintable(error.Reason()));
     }
+}
+
+void TestLabAddress::masked_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no password") << "postgresql://velmora@db:5432/velmora" << "postgresql://velmora@db:5432/velmora";
+    QTest::newRow("password") << "postgresql://velmora:tajne@db/velmora" << "postgresql://velmora:****@db/velmora";
+    QTest::newRow("password with @ and :") << "postgres://u:a@b:c@db:5432/v" << "postgres://u:****@db:5432/v";
+    QTest::newRow("empty user") << "postgresql://:tajne@db/v" << "postgresql://:****@db/v";
+    QTest::newRow("parameter") << "postgresql://u@db/v?sslmode=require&password=tajne&sslcert=/c"
+                               << "postgresql://u@db/v?sslmode=require&password=****&sslcert=/c";
+    QTest::newRow("parameter first, in capitals") << "postgresql:///v?PASSWORD=tajne" << "postgresql:///v?PASSWORD=****";
+    QTest::newRow("port, no user") << "postgresql://db:5432/v" << "postgresql://db:5432/v";
+}
+
+void TestLabAddress::masked()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, shown);
+    QCOMPARE(TLabAddress::Masked(uri), shown);
 }
 
 void TestLabAddress::station_data()
