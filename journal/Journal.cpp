@@ -15,6 +15,7 @@
 
 #include "AsideName.h"
 #include "JournalError.h"
+#include "PrivateFiles.h"
 #include "RunRows.h"
 #include "RunStatistics.h"
 #include "SqlStatements.h"
@@ -146,8 +147,13 @@ void TJournal::OpenOnce()
     if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
         throw TJournalError("brak sterownika SQLite dla Qt (pakiet libqt6sql6-sqlite)");
     const QString folder = QFileInfo(FPath).absolutePath();
-    if (!QDir().mkpath(folder))
+    // The user's own data folder is made private; a folder given with another path (a
+    // shared one, a test's) is not the journal's to change.
+    const bool made = folder == QFileInfo(DefaultPath()).absolutePath() ? MakePrivateFolder(folder)
+                                                                        : QDir().mkpath(folder);
+    if (!made)
         throw TJournalError(QString("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder)));
+    MakeJournalPrivate();
 
     FConnection = QString("velmora-journal-%1").arg(++ConnectionCount);
     {
@@ -159,6 +165,19 @@ void TJournal::OpenOnce()
     Configure();
     CheckIntegrity();
     Migrate();
+}
+
+void TJournal::MakeJournalPrivate() const
+{
+    // SQLite gives the -wal and -shm files the database's own permissions, so a new
+    // journal is made private before SQLite creates it.
+    if (!QFileInfo::exists(FPath)) {
+        QFile file(FPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        MakePrivateFile(FPath + suffix);
 }
 
 void TJournal::Close()

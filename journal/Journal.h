@@ -49,6 +49,7 @@ public:
 
 private:
     void OpenOnce();
+    void MakeJournalPrivate() const;
     void Close();
     void Configure();
     void CheckIntegrity();

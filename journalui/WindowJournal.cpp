@@ -26,6 +26,7 @@
 #include "HistoryDialog.h"
 #include "JournalError.h"
 #include "Preferences.h"
+#include "PrivateFiles.h"
 #include "RunReport.h"
 #include "Session.h"
 #include "SubjectField.h"
@@ -60,12 +61,17 @@ QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffi
     return name + "." + suffix;
 }
 
+// A new export starts private; one that replaces a file keeps that file's permissions,
+// which its owner may have opened to others on purpose.
 void WriteWhole(const QString& path, const QByteArray& content)
 {
+    const bool replacing = QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw std::runtime_error(
             QString("Nie można zapisać pliku %1: %2").arg(Native(path), file.errorString()).toStdString());
+    if (!replacing)
+        MakePrivateFile(path);
 }
 
 }  // namespace
@@ -76,6 +82,7 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
       FRecorder(session, journalPath)
 {
     // Before anything reads the preferences.
+    MakePreferencesPrivate();
     if (const QString notice = SetAsideUnusablePreferences(); !notice.isEmpty())
         QTimer::singleShot(0, this, [this, notice] { Tell(notice); });
     Subject = new TSubjectField(page, followEnabled);
@@ -262,8 +269,13 @@ void TWindowJournal::Print(const TJournalRun& run)
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, FWindow);
     dialog.setWindowTitle("Drukuj wynik");
-    if (dialog.exec() == QDialog::Accepted)
-        PrintRunReport(printer, run);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString file = printer.outputFileName();
+    const bool replacing = QFileInfo::exists(file);
+    PrintRunReport(printer, run);
+    if (!file.isEmpty() && !replacing)
+        MakePrivateFile(file);
 }
 
 void TWindowJournal::HistoriaClick()

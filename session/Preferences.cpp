@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "AsideName.h"
+#include "PrivateFiles.h"
 
 namespace {
 
@@ -43,4 +44,17 @@ QString SetAsideUnusablePreferences()
     return QString("Plik ustawień %1 był nieużyteczny (%2). Odłożono go jako %3; konsola zaczyna bez zapamiętanych "
                    "ustawień")
         .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
+}
+
+void MakePreferencesPrivate()
+{
+    const QString path = PreferencesPath();
+    if (!MakePrivateFolder(QFileInfo(path).absolutePath()))
+        return;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
+    }
+    MakePrivateFile(path);
 }

@@ -13,3 +13,8 @@ QString PreferencesPath();
 // journal is, and the console starts with none. Returns what to tell the operator; empty
 // when the file is usable or absent.
 QString SetAsideUnusablePreferences();
+
+// The configuration folder and the preferences are the user's alone: the file holds the
+// last subject code. A missing file is made empty and private, so QSettings, which keeps
+// a file's permissions when it rewrites it, never makes it readable to others.
+void MakePreferencesPrivate();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "Journal.h"
 #include "JournalError.h"
@@ -39,6 +40,8 @@ private slots:
     void fullDiskFailsTheRunAndRecovers();
     void twoWritersLoseNothing();
     void killedRightAfterRecordingKeepsTheRun();
+    void journalIsTheUsersAlone_data();
+    void journalIsTheUsersAlone();
 
 private:
     QString Path() const { return FDir->filePath("wyniki.sqlite"); }
@@ -471,4 +474,64 @@ void TestJournal::killedRightAfterRecordingKeepsTheRun()
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
+namespace {
+
+int Mode(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// Subject codes with results are personal data: whatever the umask, the user's journal
+// folder, the journal and its companions are the user's alone, an existing journal is
+// tightened, and a journal its owner made read-only is not made writable.
+void TestJournal::journalIsTheUsersAlone_data()
+{
+    QTest::addColumn<int>("before");  // the journal's mode before the console opens it; 0: none yet
+    QTest::addColumn<int>("after");
+    QTest::newRow("new journal") << 0 << 0600;
+    QTest::newRow("journal readable by all") << 0644 << 0600;
+    QTest::newRow("journal writable by the group") << 0664 << 0600;
+    QTest::newRow("read-only journal") << 0444 << 0400;
+}
+
+void TestJournal::journalIsTheUsersAlone()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(umaskBefore); });
+    const QString path = TJournal::DefaultPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir(folder).removeRecursively();
+    if (before) {
+        TJournal(Path()).Open();  // a journal made in a folder of the test's
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(Path(), path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    }
+    {
+        TJournal journal(path);
+        journal.Open();
+        if (before != 0444) {
+            TJournalRun run = Received(TestFrame(3, {{0, 40}, {0, 50}, {0, 60}}));
+            journal.Record(run);
+            QCOMPARE(Mode(path + "-wal"), 0600);
+            QCOMPARE(Mode(path + "-shm"), 0600);
+        }
+        QCOMPARE(Mode(folder), 0700);
+        QCOMPARE(Mode(path), after);
+    }
+    // A journal given another path leaves its folder as it is: it may be a shared one.
+    TJournal elsewhere(Path());
+    elsewhere.Open();
+    QCOMPARE(Mode(FDir->path()), 0700);  // QTemporaryDir's own
+    QCOMPARE(Mode(Path()), 0600);
+    QDir(folder).removeRecursively();
+}
+
 #include "tst_journal.moc"
+

@@ -12,8 +12,10 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <memory>
 
 #include "AppTestMain.h"
@@ -57,6 +59,7 @@ private slots:
     void chartFileHasTheWindowsPixels();
     void tableCopiedTabSeparated();
     void killedConsoleKeepsTheResult();
+    void preferencesAndExportsAreTheUsersAlone();
 
 private:
     template <class T = QPushButton>
@@ -548,4 +551,47 @@ void TestJournalWindow::killedConsoleKeepsTheResult()
 }
 
 VELMORA_APP_TEST_MAIN(TestJournalWindow)
+namespace {
+
+int Mode(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// The preferences keep the last subject code, the exports subjects' results: whatever the
+// umask, both are the user's alone; an export that replaces a file keeps that file's
+// permissions, which its owner may have opened on purpose.
+void TestJournalWindow::preferencesAndExportsAreTheUsersAlone()
+{
+    FForm.reset();
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(umaskBefore); });
+    const QString folder = QFileInfo(PreferencesPath()).absolutePath();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    MakeForm();
+    QCOMPARE(Mode(folder), 0700);
+    QCOMPARE(Mode(PreferencesPath()), 0600);
+    FForm->Journal().Subject->Edit->setText("K-12");
+    QTRY_COMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(), QString("K-12"));
+    QCOMPARE(Mode(PreferencesPath()), 0600);
+
+    Run(TestFrame());
+    QTemporaryDir exports;
+    const QString fresh = exports.filePath("wynik.csv");
+    FForm->Journal().SaveResults(fresh, FForm->Journal().Recorder().WindowRuns(), TCsvLayout::PerRun);
+    QCOMPARE(Mode(fresh), 0600);
+    const QString shared = exports.filePath("wspolny.csv");
+    QFile(shared).open(QIODevice::WriteOnly);
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0644) == 0);
+    FForm->Journal().SaveResults(shared, FForm->Journal().Recorder().WindowRuns(), TCsvLayout::PerRun);
+    QCOMPARE(Mode(shared), 0644);
+    const QString chart = exports.filePath("wykres.png");
+    FForm->Journal().SaveChart(chart, 1);
+    QCOMPARE(Mode(chart), 0600);
+}
+
 #include "tst_journalwindow.moc"
+
