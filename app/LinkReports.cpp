@@ -22,23 +22,15 @@ void TForm1::ConnectLink()
     connect(FSerial.get(), &TSeriall::PortItemClicked, this,
             [this](QAction* item) { TApplication::Guarded([&] { PortItemClick(item); }); });
     connect(FSerial.get(), &TSeriall::CommandsEnabled, this, &TForm1::EnableCommands);
-    // Queued: the reader emits on its own thread, and a byte the port refused is told
-    // once the handler that sent it has finished.
-    connect(
-        FSerial.get(), &TSeriall::FrameArrived, this,
-        [this](const QByteArray& frame, const TTestResults& results) {
-            TApplication::Guarded([&] { FrameArrived(frame, results); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        FSerial.get(), &TSeriall::DamagedArrived, this,
-        [this](const QByteArray& bytes, quint64 received) {
-            TApplication::Guarded([&] { DamagedArrived(bytes, received); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        FSerial.get(), &TSeriall::LineLost, this,
-        [this](unsigned openCount) { TApplication::Guarded([&] { LineLost(openCount); }); }, Qt::QueuedConnection);
+    // The link emits these on this thread, handed over from the reader's.
+    connect(FSerial.get(), &TSeriall::FrameArrived, this, [this](const QByteArray& frame, const TTestResults& results) {
+        TApplication::Guarded([&] { FrameArrived(frame, results); });
+    });
+    connect(FSerial.get(), &TSeriall::DamagedArrived, this, [this](const QByteArray& bytes, quint64 received) {
+        TApplication::Guarded([&] { DamagedArrived(bytes, received); });
+    });
+    connect(FSerial.get(), &TSeriall::LineLost, this,
+            [this](unsigned openCount) { TApplication::Guarded([&] { LineLost(openCount); }); });
 }
 
 void TForm1::EnableCommands(bool enabled)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Application.h"
+#include "HandOver.h"
 #include "ListedPort.h"
 #include "SettingsFile.h"
 
@@ -286,7 +287,7 @@ void TSeriall::SendByte(std::uint8_t byte)
     // operator must not believe the settings or a command went out. The window hears of
     // it through the same queued signal as of the reader's, once the handler that sent
     // the byte has finished.
-    emit LineLost(openCount);
+    HandOver(this, [this, openCount] { emit LineLost(openCount); });
 }
 
 void TSeriall::DiscardInput()
@@ -360,7 +361,7 @@ void TSeriall::ReadResults()
         const TPass pass = ReadPass(waitMs, openCount);
         if (pass == TPass::LineFailed) {
             if (!FStop.load())
-                emit LineLost(openCount);
+                HandOver(this, [this, openCount] { emit LineLost(openCount); });
             return;
         }
         if (pass == TPass::Received)
@@ -381,11 +382,15 @@ bool TSeriall::TryShowResults()
     auto results = FFrame.Decode();
     if (!results)
         return false;
-    emit FrameArrived(Bytes(FFrame.FrameBytes()), *results);
+    HandOver(this, [this, frame = Bytes(FFrame.FrameBytes()), results = std::move(*results)] {
+        emit FrameArrived(frame, results);
+    });
     return true;
 }
 
 void TSeriall::ReportDamaged()
 {
-    emit DamagedArrived(Bytes(FRunBytes), quint64(FFrame.Received()));
+    HandOver(this, [this, bytes = Bytes(FRunBytes), received = quint64(FFrame.Received())] {
+        emit DamagedArrived(bytes, received);
+    });
 }

@@ -25,9 +25,11 @@ class QActionGroup;
 class QMenu;
 
 // The window reaches the link, and the link the window, only here: the window hands
-// LoadPorts its menu " Port COM" and connects the signals below. The reader's signals
-// are emitted on its own thread and must be connected queued: that is the one way a
-// result leaves the reader.
+// LoadPorts its menu " Port COM" and connects the signals below. What the reader finds
+// leaves its thread one way only: handed over (threads/HandOver.h) to the link's own
+// thread, the window's, where FrameArrived, DamagedArrived and LineLost are emitted. A
+// byte the port refuses is told the same way, so the window hears of it once the handler
+// that sent the byte has finished.
 class TSeriall : public QObject {
     Q_OBJECT
 
@@ -78,7 +80,7 @@ signals:
     void PortItemClicked(QAction* item);
     // After every open: enabled after a success, disabled after a failure or a lost line.
     void CommandsEnabled(bool enabled);
-    // From the reader's thread: a frame (its bytes and their results); a damaged
+    // Handed over from the reader's thread: a frame (its bytes and their results); a damaged
     // reception (what came, and how many bytes in all); a dead line (the open of the port
     // it belongs to, for CloseLostPort). A byte the port refuses also reports a dead line.
     void FrameArrived(const QByteArray& frame, const TTestResults& results);
