@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+// Long enough for another console to check a damaged file's integrity and start anew.
+constexpr int LockTimeoutMs = 3 * BusyTimeoutMs;
 
 // SQLite's primary result codes that the journal tells apart.
 constexpr int SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteIoErr = 10,
@@ -123,26 +126,45 @@ TJournal::~TJournal()
 
 void TJournal::Open()
 {
-    if (IsOpen())
+    if (IsOpen() && FileIdentity(FPath) == FIdentity)
         return;
+    Close();
+    OpenLocked(std::nullopt, QString());
+}
+
+// damaged: a file this console found damaged, with why; it goes aside only while the
+// path still names it, since another console may have set it aside already and started
+// a new journal there.
+void TJournal::OpenLocked(const std::optional<TFileIdentity>& damaged, const QString& damage)
+{
+    MakeFolder();
+    QLockFile lock(FPath + ".blokada");
+    // In a folder that cannot be written no console can rename the journal either.
+    if (!lock.tryLock(LockTimeoutMs) && lock.error() != QLockFile::PermissionError)
+        throw TJournalError("plik jest zajęty przez inny program");
+    QString reason = damaged && FileIdentity(FPath) == damaged ? damage : QString();
+    QString aside = reason.isEmpty() ? QString() : SetAside();
     try {
         OpenOnce();
     } catch (const TSqlFailure& failure) {
         Close();
-        if (!IsDamage(failure.Error))
+        if (!IsDamage(failure.Error) || !aside.isEmpty())
             throw TJournalError(Reason(failure.Error));
-        const QString aside = SetAside();
+        reason = Reason(failure.Error);
+        aside = SetAside();
         try {
             OpenOnce();
         } catch (const TSqlFailure& again) {
             Close();
             throw TJournalError(Reason(again.Error));
         }
-        FNotice = DamageNotice(FPath, Reason(failure.Error), aside);
     }
+    FIdentity = FileIdentity(FPath);
+    if (!aside.isEmpty())
+        FNotice = DamageNotice(FPath, reason, aside);
 }
 
-void TJournal::OpenOnce()
+void TJournal::MakeFolder() const
 {
     if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
         throw TJournalError("brak sterownika SQLite dla Qt (pakiet libqt6sql6-sqlite)");
@@ -153,6 +175,10 @@ void TJournal::OpenOnce()
                                                                         : QDir().mkpath(folder);
     if (!made)
         throw TJournalError(QString("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder)));
+}
+
+void TJournal::OpenOnce()
+{
     MakeJournalPrivate();
 
     FConnection = QString("velmora-journal-%1").arg(++ConnectionCount);
@@ -176,8 +202,13 @@ void TJournal::MakeJournalPrivate() const
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.close();
     }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        MakePrivateFile(FPath + suffix);
+    MakePrivateFile(FPath);
+    // A companion made while the journal was read-only is read-only too, and SQLite
+    // would keep the journal read-only through it after the journal is made writable.
+    const QFileDevice::Permissions permissions = QFile::permissions(FPath);
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo(FPath + suffix).isFile())
+            QFile::setPermissions(FPath + suffix, permissions);
 }
 
 void TJournal::Close()
@@ -187,6 +218,7 @@ void TJournal::Close()
     Database(FConnection).close();
     QSqlDatabase::removeDatabase(FConnection);
     FConnection.clear();
+    FIdentity.reset();
 }
 
 void TJournal::Configure()
@@ -234,72 +266,78 @@ void TJournal::Record(TJournalRun& run)
     Open();
     if (!run.RecordedAt.isValid())
         run.RecordedAt = TJournalRun::Now();
-
-    const auto insert = [this, &run] {
-        InTransaction(Database(FConnection), BeginWriting, [this, &run] {
-            const TRunStatistics statistics = run.Statistics();
-            const std::optional<TTestResults>& results = run.Results;
-            const std::optional<TTestSettings>& settings = run.Settings;
-
-            QSqlQuery query = Prepare(
-                FConnection,
-                "INSERT INTO runs (recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
-                " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            query.addBindValue(run.RecordedAtText());
-            query.addBindValue(run.Subject.isNull() ? QString("") : run.Subject);
-            query.addBindValue(run.Port.isNull() ? QString("") : run.Port);
-            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Programme : 0));
-            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Tempo : 0));
-            query.addBindValue(NullIfEmpty(!settings, settings ? HandName(settings->Hand) : QString()));
-            query.addBindValue(NullIfEmpty(!settings, settings ? LayoutName(settings->Layout) : QString()));
-            query.addBindValue(NullIfEmpty(!settings, settings ? settings->Stimuli : 0));
-            query.addBindValue(run.Status());
-            query.addBindValue(NullIfEmpty(!results, results ? results->TotalTime : 0u));
-            query.addBindValue(NullIfEmpty(!results, results ? results->ErrorCount : 0u));
-            query.addBindValue(NullIfEmpty(!results, results ? results->CorrectCount : 0u));
-            query.addBindValue(NullIfEmpty(!results, run.LongestText()));
-            query.addBindValue(NullIfEmpty(!results, run.ShortestText()));
-            query.addBindValue(NullIfEmpty(!results, run.MeanText()));
-            query.addBindValue(NullIfEmpty(!results, statistics.Answered));
-            query.addBindValue(NullIfEmpty(!results, statistics.Missed));
-            query.addBindValue(Optional(statistics.Median));
-            query.addBindValue(Optional(statistics.StdDev));
-            query.addBindValue(run.Frame.isNull() ? QByteArray("") : run.Frame);
-            Execute(query);
-            run.Run = query.lastInsertId().toLongLong();
-
-            if (!results)
-                return;
-            QSqlQuery stimulus = Prepare(FConnection, "INSERT INTO stimuli (run, number, time) VALUES (?, ?, ?)");
-            int number = 0;
-            for (const TTimePair pair : results->Times) {
-                stimulus.addBindValue(run.Run);
-                stimulus.addBindValue(++number);
-                stimulus.addBindValue(Optional(StimulusHundredths(pair)));
-                Execute(stimulus);
-            }
-        });
-    };
-
     try {
-        insert();
+        Insert(run);
+        // Another console set the file aside while the run went in: it goes again into
+        // the journal at the path, where every history looks.
+        if (FileIdentity(FPath) != FIdentity) {
+            Open();
+            Insert(run);
+        }
     } catch (const TSqlFailure& failure) {
         run.Run = 0;
+        const std::optional<TFileIdentity> found = FIdentity;
+        Close();
         if (!IsDamage(failure.Error))
             throw TJournalError(Reason(failure.Error));
         // Damage found only now: the file goes aside and the run into a new journal.
-        Close();
-        const QString aside = SetAside();
         try {
-            Open();
-            insert();
+            OpenLocked(found, Reason(failure.Error));
+            Insert(run);
         } catch (const TSqlFailure& again) {
             run.Run = 0;
+            Close();
             throw TJournalError(Reason(again.Error));
         }
-        FNotice = DamageNotice(FPath, Reason(failure.Error), aside);
     }
+}
+
+void TJournal::Insert(TJournalRun& run)
+{
+    InTransaction(Database(FConnection), BeginWriting, [this, &run] {
+        const TRunStatistics statistics = run.Statistics();
+        const std::optional<TTestResults>& results = run.Results;
+        const std::optional<TTestSettings>& settings = run.Settings;
+
+        QSqlQuery query = Prepare(
+            FConnection,
+            "INSERT INTO runs (recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
+            " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        query.addBindValue(run.RecordedAtText());
+        query.addBindValue(run.Subject.isNull() ? QString("") : run.Subject);
+        query.addBindValue(run.Port.isNull() ? QString("") : run.Port);
+        query.addBindValue(NullIfEmpty(!settings, settings ? settings->Programme : 0));
+        query.addBindValue(NullIfEmpty(!settings, settings ? settings->Tempo : 0));
+        query.addBindValue(NullIfEmpty(!settings, settings ? HandName(settings->Hand) : QString()));
+        query.addBindValue(NullIfEmpty(!settings, settings ? LayoutName(settings->Layout) : QString()));
+        query.addBindValue(NullIfEmpty(!settings, settings ? settings->Stimuli : 0));
+        query.addBindValue(run.Status());
+        query.addBindValue(NullIfEmpty(!results, results ? results->TotalTime : 0u));
+        query.addBindValue(NullIfEmpty(!results, results ? results->ErrorCount : 0u));
+        query.addBindValue(NullIfEmpty(!results, results ? results->CorrectCount : 0u));
+        query.addBindValue(NullIfEmpty(!results, run.LongestText()));
+        query.addBindValue(NullIfEmpty(!results, run.ShortestText()));
+        query.addBindValue(NullIfEmpty(!results, run.MeanText()));
+        query.addBindValue(NullIfEmpty(!results, statistics.Answered));
+        query.addBindValue(NullIfEmpty(!results, statistics.Missed));
+        query.addBindValue(Optional(statistics.Median));
+        query.addBindValue(Optional(statistics.StdDev));
+        query.addBindValue(run.Frame.isNull() ? QByteArray("") : run.Frame);
+        Execute(query);
+        run.Run = query.lastInsertId().toLongLong();
+
+        if (!results)
+            return;
+        QSqlQuery stimulus = Prepare(FConnection, "INSERT INTO stimuli (run, number, time) VALUES (?, ?, ?)");
+        int number = 0;
+        for (const TTimePair pair : results->Times) {
+            stimulus.addBindValue(run.Run);
+            stimulus.addBindValue(++number);
+            stimulus.addBindValue(Optional(StimulusHundredths(pair)));
+            Execute(stimulus);
+        }
+    });
 }
 
 std::vector<THistoryRow> TJournal::History()

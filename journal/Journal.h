@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "FileIdentity.h"
 #include "HistoryRow.h"
 #include "JournalRun.h"
 #include "JournalSchema.h"
 
 // The results journal: an SQLite database (Qt's QSQLITE driver) that keeps every
 // reception, one transaction per run. WAL, synchronous FULL and a busy timeout let
-// several consoles on one computer record into it at the same time. Used from one
-// thread. Every failure throws TJournalError.
+// several consoles on one computer record into it at the same time. Which file is the
+// journal is decided only under a lock all consoles take (a lock file beside it): a
+// console sets a file aside only while the path still names the file it found damaged,
+// and one whose file was set aside by another reopens the journal at its path. Used
+// from one thread. Every failure throws TJournalError.
 class TJournal {
 public:
     // wyniki.sqlite in the user's data folder, e.g. ~/.local/share/Velmora.
@@ -27,13 +32,15 @@ public:
     bool IsOpen() const { return !FConnection.isEmpty(); }
 
     // Creates the folder and the file as needed and brings the schema up to date; does
-    // nothing when the journal is open. A file that is no SQLite database or fails its
-    // integrity check is never written to: it is renamed aside and a new journal is
-    // started, and TakeNotice tells where it went.
+    // nothing when the journal is open and its path still names the file open. A file
+    // that is no SQLite database or fails its integrity check is never written to: it is
+    // renamed aside and a new journal is started, and TakeNotice tells where it went.
     void Open();
 
     // Records the run in one transaction, opening the journal first if it is not open.
-    // Sets run.Run, and run.RecordedAt to now when it has no time yet.
+    // Sets run.Run, and run.RecordedAt to now when it has no time yet. After a failure
+    // the journal is closed, so the next attempt opens it afresh (a file made writable
+    // again is written then).
     void Record(TJournalRun& run);
 
     // Every run, newest first.
@@ -48,8 +55,11 @@ public:
     QString TakeNotice();
 
 private:
+    void OpenLocked(const std::optional<TFileIdentity>& damaged, const QString& damage);
+    void MakeFolder() const;
     void OpenOnce();
     void MakeJournalPrivate() const;
+    void Insert(TJournalRun& run);
     void Close();
     void Configure();
     void CheckIntegrity();
@@ -59,5 +69,7 @@ private:
     QString FPath;
     std::span<const TMigration> FMigrations;
     QString FConnection;
+    // The file the connection has open.
+    std::optional<TFileIdentity> FIdentity;
     QString FNotice;
 };

@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Journal.h"
 #include "JournalError.h"
@@ -39,6 +43,9 @@ private slots:
     void folderThatCannotBeMade();
     void fullDiskFailsTheRunAndRecovers();
     void twoWritersLoseNothing();
+    void consoleWhoseFileWasSetAsideReopens();
+    void consolesFindingOneDamageSetItAsideOnce();
+    void readOnlyJournalRecoversOnceWritable();
     void killedRightAfterRecordingKeepsTheRun();
     void journalIsTheUsersAlone_data();
     void journalIsTheUsersAlone();
@@ -70,6 +77,33 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), content.size());
+}
+
+// A line the process prints, waiting for it a while.
+QString NextLine(QProcess& process)
+{
+    QDeadlineTimer deadline(20000);
+    while (!process.canReadLine() && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
+        process.waitForReadyRead(100);
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+// Tears pages in the middle of the journal, where SQLite's integrity check finds them.
+void TearPages(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 4 * 4096);
+    QVERIFY(file.seek(4096));
+    file.write(QByteArray(3 * 4096, '\xA5'));
+}
+
+// The damaged files set aside, without their companions.
+QStringList SetAside(const QString& folder)
+{
+    return QDir(folder)
+        .entryList({"wyniki.sqlite.uszkodzony-*"}, QDir::Files)
+        .filter(QRegularExpression("^(?!.*-(wal|shm)$)"));
 }
 
 int LatestVersion()
@@ -359,11 +393,7 @@ void TestJournal::damagedFileIsSetAside()
         WriteFile(Path(), QByteArray(16384, '\0'));
     } else {
         RecordSome(60);
-        QFile file(Path());
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.size() > 4 * 4096);
-        QVERIFY(file.seek(4096));
-        file.write(QByteArray(3 * 4096, '\xA5'));
+        TearPages(Path());
     }
     const QByteArray damaged = ReadFile(Path());
 
@@ -454,6 +484,104 @@ void TestJournal::twoWritersLoseNothing()
     QCOMPARE(storedA, fromA);
     QCOMPARE(storedB, fromB);
     QCOMPARE(Select("SELECT count(*) FROM stimuli"), QList<QStringList>{{QString::number(2 * Runs * 3)}});
+}
+
+// Console B has the journal open when console A finds it damaged, sets it aside and
+// starts a new one: B's next run goes into A's new journal, which stays where it is.
+void TestJournal::consoleWhoseFileWasSetAsideReopens()
+{
+    RecordSome(60);
+    QProcess b;
+    b.start(JOURNAL_WRITER, {Path(), "B", "1", "--stepwise"});
+    QCOMPARE(NextLine(b), QString("open"));
+    TearPages(Path());
+    const QByteArray damaged = ReadFile(Path());
+
+    TJournal a(Path());
+    TJournalRun first = Received(TestFrame());
+    a.Record(first);
+    QCOMPARE(first.Run, 1);
+    QVERIFY(a.TakeNotice().contains("uszkodzony"));
+
+    b.write("\n");
+    QCOMPARE(NextLine(b), QString("2"));
+    QVERIFY(b.waitForFinished(20000));
+    QCOMPARE(b.exitCode(), 0);
+    TJournalRun third = Received(TestFrame());
+    a.Record(third);
+    QCOMPARE(third.Run, 3);
+
+    const QStringList aside = SetAside(FDir->path());
+    QCOMPARE(aside, QStringList{aside.value(0)});
+    QCOMPARE(ReadFile(FDir->filePath(aside[0])), damaged);
+    QCOMPARE(Select("SELECT run, subject FROM runs ORDER BY run"),
+             (QList<QStringList>{{"1", ""}, {"2", "B"}, {"3", ""}}));
+}
+
+// Four consoles meet one damaged journal at once: one of them sets it aside, all record
+// into the one new journal, each run under its own number.
+void TestJournal::consolesFindingOneDamageSetItAsideOnce()
+{
+    constexpr int Consoles = 4, Runs = 25;
+    RecordSome(60);
+    TearPages(Path());
+    const QByteArray damaged = ReadFile(Path());
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < Consoles; ++i) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(JOURNAL_WRITER, {Path(), QString(QChar('A' + i)), QString::number(Runs)});
+    }
+    QMap<QString, QStringList> printed;
+    for (int i = 0; i < Consoles; ++i) {
+        QProcess& writer = *writers[std::size_t(i)];
+        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        printed[QString(QChar('A' + i))] =
+            QString::fromLatin1(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    const QStringList aside = SetAside(FDir->path());
+    QCOMPARE(aside, QStringList{aside.value(0)});
+    QCOMPARE(ReadFile(FDir->filePath(aside[0])), damaged);
+    QMap<QString, QStringList> stored;
+    for (const QStringList& row : Select("SELECT run, subject FROM runs ORDER BY run"))
+        stored[row[1]] << row[0];
+    QCOMPARE(stored, printed);
+    QCOMPARE(Select("SELECT count(*) FROM runs"), QList<QStringList>{{QString::number(Consoles * Runs)}});
+}
+
+// A journal its owner made read-only takes no run; made writable again, it takes the
+// next attempt of the same console. Root writes whatever the modes say, so under root
+// the console runs as "nobody", the owner of the test's folder.
+void TestJournal::readOnlyJournalRecoversOnceWritable()
+{
+    RecordSome(1);
+    QProcess writer;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("running as root and there is no user nobody to drop to");
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        for (const QString& path : {FDir->path(), Path()})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), uid, gid) == 0);
+        writer.setChildProcessModifier([uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(3);
+        });
+    }
+    QVERIFY(::chmod(QFile::encodeName(Path()).constData(), 0444) == 0);
+    writer.start(JOURNAL_WRITER, {Path(), "R", "1", "--stepwise"});
+    QCOMPARE(NextLine(writer), QString("open"));
+    writer.write("\n");
+    const QString refused = NextLine(writer);
+    QVERIFY2(refused.startsWith("failed: plik jest tylko do odczytu"), qPrintable(refused));
+
+    QVERIFY(::chmod(QFile::encodeName(Path()).constData(), 0600) == 0);
+    writer.write("\n");
+    QCOMPARE(NextLine(writer), QString("2"));
+    QVERIFY(writer.waitForFinished(20000));
+    QCOMPARE(Select("SELECT run, subject FROM runs ORDER BY run"), (QList<QStringList>{{"1", ""}, {"2", "R"}}));
 }
 
 void TestJournal::killedRightAfterRecordingKeepsTheRun()
