@@ -392,6 +392,12 @@ void TForm1::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // A signal closes unasked: what the journal has not taken goes into files as the
+    // recorder ends.
+    if (!FCloseAtOnce && !FJournal->MayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "FallbackFiles.h"
 #include "JournalError.h"
 #include "Session.h"
 
@@ -23,15 +24,27 @@ TJournalRecorder::TJournalRecorder(TSession& session, const QString& journalPath
 
 TJournalRecorder::~TJournalRecorder()
 {
+    QString reason;
     try {
         while (!FUnrecorded.empty()) {
             FJournal.Record(FUnrecorded.front());
             FUnrecorded.erase(FUnrecorded.begin());
         }
     } catch (const TJournalError& error) {
-        QTextStream(stderr) << "velmora: " << FUnrecorded.size() << " wyników nie zapisano w dzienniku "
-                            << Native(FJournal.Path()) << ": " << error.Reason() << Qt::endl;
+        reason = error.Reason();
     }
+    if (FUnrecorded.empty())
+        return;
+    QTextStream out(stderr);
+    out << "velmora: " << FUnrecorded.size() << " wyników nie zapisano w dzienniku " << Native(FJournal.Path()) << ": "
+        << reason;
+    try {
+        const QStringList files = SaveToFallbackFiles(FUnrecorded);
+        out << "; zapisano je w plikach: " << Native(files.join(", "));
+    } catch (const TJournalError& error) {
+        out << "; nie zapisano ich też w plikach: " << error.Reason();
+    }
+    out << Qt::endl;
 }
 
 void TJournalRecorder::Open()
@@ -60,6 +73,17 @@ void TJournalRecorder::Keep(TJournalRun run)
 
 void TJournalRecorder::RecordUnrecorded()
 {
+    if (const QString reason = RecordPending(); !reason.isEmpty())
+        emit Problem(QString("Nie udało się zapisać wyniku w dzienniku wyników %1: %2.\n\nWynik pozostaje w oknie: "
+                             "zapisz go poleceniem „Zapisz wyniki jako…” z menu „Wyniki”. Niezapisanych wyników: %3; "
+                             "konsola spróbuje je zapisać w dzienniku przy następnym wyniku i przy zamknięciu")
+                         .arg(Native(FJournal.Path()), reason)
+                         .arg(FUnrecorded.size()));
+    TellNotice();
+}
+
+QString TJournalRecorder::RecordPending()
+{
     try {
         while (!FUnrecorded.empty()) {
             TJournalRun& next = FUnrecorded.front();
@@ -67,15 +91,27 @@ void TJournalRecorder::RecordUnrecorded()
             FSession.Recorded(next);
             FUnrecorded.erase(FUnrecorded.begin());
         }
-        emit Recorded();
     } catch (const TJournalError& error) {
-        emit Problem(QString("Nie udało się zapisać wyniku w dzienniku wyników %1: %2.\n\nWynik pozostaje w oknie: "
-                             "zapisz go poleceniem „Zapisz wyniki jako…” z menu „Wyniki”. Niezapisanych wyników: %3; "
-                             "konsola spróbuje je zapisać w dzienniku przy następnym wyniku i przy zamknięciu")
-                         .arg(Native(FJournal.Path()), error.Reason())
-                         .arg(FUnrecorded.size()));
+        return error.Reason();
     }
+    emit Recorded();
+    return QString();
+}
+
+QString TJournalRecorder::TryAgain()
+{
+    const QString reason = RecordPending();
     TellNotice();
+    emit UnrecordedChanged();
+    return reason;
+}
+
+QStringList TJournalRecorder::SaveToFiles()
+{
+    const QStringList files = SaveToFallbackFiles(FUnrecorded);
+    FUnrecorded.clear();
+    emit UnrecordedChanged();
+    return files;
 }
 
 void TJournalRecorder::TellNotice()

@@ -10,14 +10,16 @@ class TSession;
 
 // Records every reception of the session into the journal, before it is presented. A
 // reception the journal cannot take stays here and is tried again with the next one and
-// at the end. What the operator must hear of goes out as Problem, a sentence without its
-// full stop; nothing here waits for anyone.
+// at the end; what the journal still cannot take at the end is written into fallback
+// files. What the operator must hear of goes out as Problem, a sentence without its full
+// stop; nothing here waits for anyone.
 class TJournalRecorder : public QObject {
     Q_OBJECT
 
 public:
     TJournalRecorder(TSession& session, const QString& journalPath);
-    // The last chance for receptions the journal could not take during the session.
+    // The last chance for receptions the journal could not take during the session; what
+    // is left goes into fallback files, named on stderr.
     ~TJournalRecorder() override;
 
     TJournal& Journal() { return FJournal; }
@@ -31,6 +33,12 @@ public:
     void Open();
     // "Nie można odczytać dziennika wyników …: <reason>", for a failed read of it.
     QString ReadFailure(const QString& reason) const;
+    // Tries the journal again, opened afresh, with every unrecorded reception; why some
+    // are left, empty when none is.
+    QString TryAgain();
+    // Writes the unrecorded receptions into fallback files and lets them go; the files
+    // written. Throws TJournalError, keeping them, when they cannot be written.
+    QStringList SaveToFiles();
 
 signals:
     void Problem(const QString& text);
@@ -41,6 +49,7 @@ signals:
 private:
     void Keep(TJournalRun run);
     void RecordUnrecorded();
+    QString RecordPending();
     void TellNotice();
 
     TSession& FSession;

@@ -1,5 +1,6 @@
 #include "WindowJournal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -18,11 +19,13 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 #include <stdexcept>
 
 #include "Application.h"
+#include "FallbackFiles.h"
 #include "HistoryDialog.h"
 #include "JournalError.h"
 #include "Preferences.h"
@@ -163,6 +166,66 @@ void TWindowJournal::Tell(const QString& text)
     box->setObjectName("JournalMessage");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+bool TWindowJournal::MayClose()
+{
+    if (FRecorder.Unrecorded().empty())
+        return true;
+    QMessageBox box(QMessageBox::Question, "Velmora",
+                    QString("Dziennik wyników %1 nie przyjął wyników tej sesji (niezapisanych: %2).\n\n"
+                            "Czy spróbować jeszcze raz zapisać je w dzienniku przed zamknięciem programu?\n\n"
+                            "„Tak”: jeśli się nie uda, program pozostanie otwarty, a wyniki można zapisać poleceniem "
+                            "„Zapisz wyniki jako…” z menu „Wyniki”.\n"
+                            "„Nie”: program zostanie zamknięty, a wyniki zostaną zapisane w plikach w folderze %3.\n"
+                            "„Anuluj”: program pozostanie otwarty.")
+                        .arg(Native(FRecorder.Journal().Path()))
+                        .arg(FRecorder.Unrecorded().size())
+                        .arg(Native(FallbackFolder())),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FWindow);
+    box.setObjectName("UnrecordedQuestion");
+    box.button(QMessageBox::Yes)->setText("Tak");
+    box.button(QMessageBox::No)->setText("Nie");
+    box.button(QMessageBox::Cancel)->setText("Anuluj");
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::No)
+        return SaveToFilesBeforeClosing();
+    if (answer != QMessageBox::Yes)
+        return false;
+    const QString reason = FRecorder.TryAgain();
+    if (reason.isEmpty())
+        return true;
+    Tell(QString("Nadal nie można zapisać wyników w dzienniku wyników %1: %2.\n\nProgram pozostaje otwarty: "
+                 "zapisz wyniki poleceniem „Zapisz wyniki jako…” z menu „Wyniki” albo zamknij program, "
+                 "wybierając „Nie”, a zostaną zapisane w plikach w folderze %3")
+             .arg(Native(FRecorder.Journal().Path()), reason, Native(FallbackFolder())));
+    return false;
+}
+
+bool TWindowJournal::SaveToFilesBeforeClosing()
+{
+    QStringList files;
+    try {
+        files = FRecorder.SaveToFiles();
+    } catch (const TJournalError& error) {
+        Tell(QString("Nie można zapisać wyników w plikach: %1.\n\nProgram pozostaje otwarty: zapisz wyniki "
+                     "poleceniem „Zapisz wyniki jako…” z menu „Wyniki”")
+                 .arg(error.Reason()));
+        return false;
+    }
+    QStringList shown;
+    for (const QString& file : files)
+        shown << Native(file);
+    QTextStream(stderr) << "velmora: wyniki niezapisane w dzienniku zapisano w plikach: " << shown.join(", ")
+                        << Qt::endl;
+    QMessageBox box(QMessageBox::Information, "Velmora",
+                    "Wyniki niezapisane w dzienniku wyników zapisano w plikach:\n" + shown.join("\n"), QMessageBox::Ok,
+                    FWindow);
+    box.setObjectName("UnrecordedSaved");
+    box.exec();
+    return true;
 }
 
 bool TWindowJournal::ShowAgain(const TJournalRun& run)

@@ -54,6 +54,12 @@ public:
     // a run is awaited.
     bool ShowAgain(const TJournalRun& run);
 
+    // Asked before the window closes: true when it may. With receptions the journal has
+    // not recorded the operator chooses to try the journal again (the window stays open
+    // if it still refuses them) or to close, and then they are written into fallback
+    // files, which the operator is shown; nothing is lost either way.
+    bool MayClose();
+
     // The history's commands: load the runs and act, telling the operator why not.
     void ShowRecorded(qint64 run);
     void SaveRecordedAs(const std::vector<qint64>& runs);
@@ -80,6 +86,7 @@ public:
 private:
     void UpdateActions();
     void Tell(const QString& text);
+    bool SaveToFilesBeforeClosing();
 
     void HistoriaClick();
     void ZapiszWynikiClick();

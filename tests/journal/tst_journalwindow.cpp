@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -60,6 +61,10 @@ private slots:
     void tableCopiedTabSeparated();
     void killedConsoleKeepsTheResult();
     void preferencesAndExportsAreTheUsersAlone();
+    void unrecordedAtTheEndGoToFiles_data();
+    void unrecordedAtTheEndGoToFiles();
+    void closingWithUnrecordedResultsAsks_data();
+    void closingWithUnrecordedResultsAsks();
 
 private:
     template <class T = QPushButton>
@@ -71,6 +76,10 @@ private:
     QStringList Presentation() const;
     QImage Chart();
     QStringList Told() const;
+    // Closes the messages told so far, so a modal catcher meets only what comes next.
+    void CloseTold();
+    // START, then bytes without a valid frame, which the journal does not take.
+    void RunDamaged(const std::vector<std::uint8_t>& bytes);
     std::vector<TJournalRun> Recorded() const;
 
     std::unique_ptr<TestPorts> FPorts;
@@ -591,6 +600,176 @@ void TestJournalWindow::preferencesAndExportsAreTheUsersAlone()
     const QString chart = exports.filePath("wykres.png");
     FForm->Journal().SaveChart(chart, 1);
     QCOMPARE(Mode(chart), 0600);
+}
+
+namespace {
+
+// The window's data and temporary folders inside a folder of the test's own, for one test.
+class TOwnFolders {
+public:
+    TOwnFolders() : FData(qgetenv("XDG_DATA_HOME")), FTemporary(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(Path("tmp"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
+        qputenv("TMPDIR", QFile::encodeName(Path("tmp")));
+    }
+    ~TOwnFolders()
+    {
+        qputenv("XDG_DATA_HOME", FData);
+        qputenv("TMPDIR", FTemporary);
+    }
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+
+private:
+    QTemporaryDir FDir;
+    QByteArray FData, FTemporary;
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+void TestJournalWindow::CloseTold()
+{
+    for (QMessageBox* box : FForm->findChildren<QMessageBox*>("JournalMessage"))
+        box->close();
+}
+
+void TestJournalWindow::RunDamaged(const std::vector<std::uint8_t>& bytes)
+{
+    if (!Control("ButtonStart")->isEnabled()) {
+        Control("NOWY")->click();
+        QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
+    }
+    const std::size_t unrecorded = FForm->Journal().Recorder().Unrecorded().size();
+    CloseTold();
+    WhenModalAppears([](QWidget* dialog) { dialog->close(); }, 6000);
+    Control("ButtonStart")->click();
+    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
+    QVERIFY((*FPorts)["COM1"].Write(bytes));
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Journal().Recorder().Unrecorded().size(), unrecorded + 1, 6000);
+}
+
+// Whatever the journal has not taken when the console ends (here as a signal ends it,
+// unasked) is in files: the results as CSV, a damaged reception as its bytes, in the
+// data folder's "niezapisane" or, when that cannot be written, in a folder of the
+// temporary folder; the folder and the files are the user's alone.
+void TestJournalWindow::unrecordedAtTheEndGoToFiles_data()
+{
+    QTest::addColumn<bool>("dataFolderUsable");
+    QTest::newRow("journal unusable, data folder usable") << true;
+    QTest::newRow("no data folder") << false;
+}
+
+void TestJournalWindow::unrecordedAtTheEndGoToFiles()
+{
+    QFETCH(bool, dataFolderUsable);
+    FForm.reset();
+    TOwnFolders folders;
+    if (dataFolderUsable) {
+        QVERIFY(QDir().mkpath(TJournal::DefaultPath()));  // a folder where the journal should be
+    } else {
+        QFile blocker(folders.Path("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    MakeForm();
+    FForm->Journal().Subject->Edit->setText("Ósemka");
+    Run(TestFrame());
+    auto damaged = TestFrame();
+    damaged[313] = 0x00;  // a broken marker
+    RunDamaged(damaged);
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(2));
+    FForm->CloseAtOnce();
+    FForm.reset();
+
+    QString folder = folders.Path("data/Velmora/niezapisane");
+    if (!dataFolderUsable) {
+        const QStringList made = QDir(folders.Path("tmp")).entryList({"velmora-niezapisane-*"}, QDir::Dirs);
+        QCOMPARE(made.size(), 1);
+        folder = folders.Path("tmp/" + made[0]);
+    }
+    QCOMPARE(Mode(folder), 0700);
+    const QStringList csv = QDir(folder).entryList({"wyniki-*.csv"}, QDir::Files);
+    const QStringList bytes = QDir(folder).entryList({"odbior-uszkodzony-*.bin"}, QDir::Files);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(csv.size(), 1);
+    QCOMPARE(bytes.size(), 1);
+    const QString results = QString::fromUtf8(ReadFile(QDir(folder).filePath(csv[0])));
+    QVERIFY2(results.contains(";Ósemka;COM1;1;30;right;fixed;49;ok;255;107;42;1,02;0,45;0,82;"), qPrintable(results));
+    QCOMPARE(ReadFile(QDir(folder).filePath(bytes[0])), Bytes(damaged));
+    for (const QString& name : csv + bytes)
+        QCOMPARE(Mode(QDir(folder).filePath(name)), 0600);
+}
+
+// Closing with results the journal has not taken asks; no answer loses them: "Tak" tries
+// the journal again and stays open while it still refuses, "Nie" writes them into files
+// and names them, "Anuluj" (Escape) stays open.
+void TestJournalWindow::closingWithUnrecordedResultsAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("journalMended");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("inJournal");
+    QTest::addColumn<int>("inFiles");
+    QTest::newRow("Tak, the journal takes them now") << "Tak" << true << true << 1 << 0;
+    QTest::newRow("Tak, the journal still refuses") << "Tak" << false << false << 0 << 0;
+    QTest::newRow("Nie") << "Nie" << false << true << 0 << 1;
+    QTest::newRow("Anuluj") << "Anuluj" << false << false << 0 << 0;
+}
+
+void TestJournalWindow::closingWithUnrecordedResultsAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, journalMended);
+    QFETCH(bool, closes);
+    QFETCH(int, inJournal);
+    QFETCH(int, inFiles);
+    FForm.reset();
+    TOwnFolders folders;
+    QVERIFY(QDir().mkpath(TJournal::DefaultPath()));  // a folder where the journal should be
+    MakeForm();
+    Run(TestFrame());
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(1));
+    if (journalMended)
+        QVERIFY(QDir(TJournal::DefaultPath()).removeRecursively());
+
+    const QString fallback = folders.Path("data/Velmora/niezapisane");
+    QString question, defaultButton, escapeButton, saved;
+    CloseTold();
+    WhenModalAppears([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        question = box->text();
+        defaultButton = box->defaultButton()->text();
+        escapeButton = box->escapeButton()->text();
+        if (answer == "Nie")
+            WhenModalAppears([&](QWidget* next) {
+                saved = qobject_cast<QMessageBox*>(next)->text();
+                next->close();
+            });
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    QCOMPARE(FForm->close(), closes);
+
+    QVERIFY2(question.contains(QDir::toNativeSeparators(TJournal::DefaultPath())) &&
+                 question.contains(QDir::toNativeSeparators(fallback)),
+             qPrintable(question));
+    QCOMPARE(defaultButton, QString("Tak"));
+    QCOMPARE(escapeButton, QString("Anuluj"));
+    QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(closes ? 0 : 1));
+    if (answer == "Tak" && !closes)
+        QTRY_VERIFY(!Told().filter("Nadal nie można zapisać wyników").isEmpty());
+    QCOMPARE(int(QFileInfo(TJournal::DefaultPath()).isFile() ? Recorded().size() : 0), inJournal);
+    const QStringList files = QDir(fallback).entryList(QDir::Files);
+    QCOMPARE(files.size(), inFiles);
+    if (inFiles)
+        QVERIFY2(saved.contains(QDir::toNativeSeparators(QDir(fallback).filePath(files[0]))), qPrintable(saved));
+    FForm.reset();
 }
 
 #include "tst_journalwindow.moc"
