@@ -60,6 +60,7 @@ private slots:
     void chartFileHasTheWindowsPixels();
     void tableCopiedTabSeparated();
     void killedConsoleKeepsTheResult();
+    void signalledConsoleLeavesUnrecordedInFiles();
     void preferencesAndExportsAreTheUsersAlone();
     void unrecordedAtTheEndGoToFiles_data();
     void unrecordedAtTheEndGoToFiles();
@@ -560,6 +561,46 @@ void TestJournalWindow::killedConsoleKeepsTheResult()
 }
 
 VELMORA_APP_TEST_MAIN(TestJournalWindow)
+// SIGTERM closes the console unasked; a result the journal could not take is in a file
+// once the process has ended, and stderr names the file.
+void TestJournalWindow::signalledConsoleLeavesUnrecordedInFiles()
+{
+    cleanup();
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath("data/Velmora/wyniki.sqlite")));  // a folder where the journal should be
+    TestPorts ports;
+    ports.Set({"COM1"});
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    console.setProcessEnvironment(environment);
+    console.start(JOURNAL_CONSOLE, {});
+    const auto waitForLine = [&](const QByteArray& line) {
+        QDeadlineTimer deadline(10000);
+        while (!console.canReadLine() && !deadline.hasExpired())
+            console.waitForReadyRead(100);
+        return console.readLine().trimmed() == line;
+    };
+    QVERIFY(waitForLine("started"));
+    QCOMPARE(ports["COM1"].Read(4).size(), std::size_t(4));  // reset, the settings, START
+    QVERIFY(ports["COM1"].Write(TestFrame()));
+    QVERIFY(waitForLine("presented"));
+    console.terminate();
+    QVERIFY(console.waitForFinished(10000));
+    QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+
+    const QString folder = home.filePath("data/Velmora/niezapisane");
+    const QStringList files = QDir(folder).entryList({"wyniki-*.csv"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(folder).filePath(files[0]);
+    const QString told = QString::fromUtf8(console.readAllStandardError());
+    QVERIFY2(told.contains("zapisano je w plikach: " + QDir::toNativeSeparators(file)), qPrintable(told));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(csv.readAll()).contains(";kill;COM1;1;30;right;fixed;49;ok;255;107;42;"));
+}
+
 namespace {
 
 int Mode(const QString& path)
