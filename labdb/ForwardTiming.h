@@ -12,4 +12,7 @@ struct TForwardTiming {
     std::chrono::milliseconds Poll{15000};
     // Runs sent in one transaction.
     int Batch = 50;
+    // How long the server may take to answer a statement before it is given up; a
+    // server that does not answer at all is cut off a little later.
+    std::chrono::milliseconds Answer{20000};
 };

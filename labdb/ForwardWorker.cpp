@@ -86,7 +86,7 @@ void TForwardWorker::Apply()
     try {
         FAddress = TLabAddress::Parse(FSettings.Uri());
         FQueue = std::make_unique<TForwardQueue>(FJournalPath, FAddress->Target());
-        FDatabase = std::make_unique<TLabDatabase>(*FAddress);
+        FDatabase = std::make_unique<TLabDatabase>(*FAddress, FTiming.Answer);
     } catch (const TLabDbError& error) {
         FAddressProblem = UnusableAddress(error);
     }
@@ -155,6 +155,10 @@ void TForwardWorker::Send(TForwardStatus& status)
         Publish(status);
     FDatabase->Open(FCancelled);
     status.Connected = true;
+    // Said before the server is asked to take them: however long it keeps silent, the
+    // line never claims they are there.
+    if (status.Waiting > 0)
+        Publish(status);
     for (;;) {
         const std::vector<TForwardedRun> runs = FQueue->Next(FTiming.Batch);
         if (runs.empty() || TWorkerThread::Interrupted())

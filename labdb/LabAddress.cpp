@@ -10,10 +10,13 @@ namespace {
 
 const QString Example = "postgresql://użytkownik@serwer:5432/baza";
 
-// A connection that cannot be made, or a server that stops answering, is known within
-// seconds instead of the system's minutes.
-const QStringList FixedOptions{"connect_timeout=5", "keepalives=1", "keepalives_idle=10",
-                               "keepalives_interval=5", "keepalives_count=3", "tcp_user_timeout=30000",
+// A connection that cannot be made, or a network that goes silent, is known within
+// seconds instead of the system's minutes. libpq's connection cannot be cut short from
+// outside while it is made, so its timeout, libpq's least, is also the longest a console
+// that closes waits for it; keepalives and the user timeout notice a peer that is gone
+// within about 10 s.
+const QStringList FixedOptions{"connect_timeout=2", "keepalives=1", "keepalives_idle=5",
+                               "keepalives_interval=2", "keepalives_count=3", "tcp_user_timeout=10000",
                                "application_name=Velmora"};
 
 const QStringList SslModes{"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <optional>
 
+#include "AnswerDeadline.h"
 #include "LabDbError.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr int ProbeTimeoutMs = 5000;
+// The server's own statement_timeout ends a statement that takes too long with a reason
+// of its own; only a server that gives no answer at all is cut off.
+constexpr std::chrono::milliseconds SilenceMargin{2000};
 // Any key of the laboratory's own choosing: consoles that start together migrate once.
 constexpr qint64 MigrationLock = 0x56454C4D4F5241;
 
@@ -49,7 +53,10 @@ QString Placeholders(qsizetype count)
 
 }  // namespace
 
-TLabDatabase::TLabDatabase(const TLabAddress& address) : FAddress(address) {}
+TLabDatabase::TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit)
+    : FAddress(address), FAnswerLimit(answerLimit)
+{
+}
 
 TLabDatabase::~TLabDatabase()
 {
@@ -60,12 +67,18 @@ void TLabDatabase::Open(const std::atomic<bool>& cancelled)
 {
     if (IsOpen())
         return;
+    FCancelled = &cancelled;
+    Connect(cancelled);
+    TAnswerDeadline deadline = Watch();
     try {
-        Connect(cancelled);
+        const QSqlDatabase database = Connection();
+        Execute(database, QString("SET statement_timeout = %1").arg(FAnswerLimit.count()));
+        Execute(database, "SET client_min_messages = warning");
         Migrate();
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     } catch (...) {
+        deadline.Stop();
         Close();
         throw;
     }
@@ -94,15 +107,11 @@ void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
         Close();
         throw TLabDbError(refused);
     }
-    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
-    // A server that stops answering halfway leaves no statement waiting for ever.
-    Execute(database, "SET statement_timeout = '60s'");
-    Execute(database, "SET client_min_messages = warning");
 }
 
 void TLabDatabase::Migrate()
 {
-    const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+    const QSqlDatabase database = Connection();
     const std::span<const TMigration> migrations = LabMigrations();
     const int found = MigrateSchema(
         database, "BEGIN", migrations,
@@ -141,9 +150,25 @@ void TLabDatabase::RequireOpen() const
         throw TLabDbError("brak połączenia z bazą");
 }
 
-void TLabDatabase::Fail(const QSqlError& error)
+QSqlDatabase TLabDatabase::Connection() const
 {
-    const QString reason = StatementFailure(error, FAddress);
+    return QSqlDatabase::database(FConnection, false);
+}
+
+TAnswerDeadline TLabDatabase::Watch() const
+{
+    return TAnswerDeadline(Connection(), FAnswerLimit + SilenceMargin, *FCancelled);
+}
+
+void TLabDatabase::Fail(const QSqlError& error, TAnswerDeadline& deadline)
+{
+    deadline.Stop();
+    QString reason;
+    switch (deadline.Cut()) {
+    case TAnswerDeadline::TCut::None: reason = StatementFailure(error, FAddress); break;
+    case TAnswerDeadline::TCut::Silence: reason = SilentServer(FAddress, deadline.Limit()); break;
+    case TAnswerDeadline::TCut::Cancelled: reason = "przerwano oczekiwanie na serwer bazy"; break;
+    }
     Close();
     throw TLabDbError(reason);
 }
@@ -151,34 +176,37 @@ void TLabDatabase::Fail(const QSqlError& error)
 int TLabDatabase::SchemaVersion()
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     try {
-        return SingleValue(QSqlDatabase::database(FConnection, false), "SELECT max(version) FROM schema_version")
+        return SingleValue(Connection(), "SELECT max(version) FROM schema_version")
             .toInt();
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     }
 }
 
 QString TLabDatabase::ServerVersion()
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     try {
-        return SingleValue(QSqlDatabase::database(FConnection, false), "SHOW server_version")
+        return SingleValue(Connection(), "SHOW server_version")
             .toString()
             .section(' ', 0, 0);
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     }
 }
 
 void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> runs)
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     const QStringList& columns = TForwardedRun::Columns();
     QString collision;
     std::optional<QSqlError> failed;
     try {
-        const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
+        const QSqlDatabase database = Connection();
         InTransaction(database, "BEGIN", [&] {
             QSqlQuery insert = Prepare(database, QString("INSERT INTO runs (station, local_run, %1) VALUES (%2)"
                                                          " ON CONFLICT (station, local_run) DO NOTHING"
@@ -234,20 +262,21 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
         throw TLabDbError(collision);
     // Only now that the statements are gone can the connection be closed.
     if (failed)
-        Fail(*failed);
+        Fail(*failed, deadline);
 }
 
 QStringList TLabDatabase::Stations()
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     QStringList stations;
     try {
-        QSqlQuery query = Execute(QSqlDatabase::database(FConnection, false),
+        QSqlQuery query = Execute(Connection(),
                                   "SELECT DISTINCT station FROM runs ORDER BY station");
         while (query.next())
             stations << query.value(0).toString();
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     }
     return stations;
 }
@@ -255,9 +284,10 @@ QStringList TLabDatabase::Stations()
 TLabHistory TLabDatabase::History(const QString& station, const QString& subject, int limit)
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     TLabHistory history;
     try {
-        QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
+        QSqlQuery query = Prepare(Connection(),
                                   "SELECT station, local_run, recorded_at, subject, programme, answered + missed,"
                                   " correct, errors, mean, status, count(*) OVER ()"
                                   " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
@@ -275,7 +305,7 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
         if (query.lastError().isValid())
             throw TSqlFailure{query.lastError()};
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     }
     return history;
 }
@@ -283,9 +313,10 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
 std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
 {
     RequireOpen();
+    TAnswerDeadline deadline = Watch();
     std::vector<TJournalRun> loaded;
     try {
-        QSqlQuery query = Prepare(QSqlDatabase::database(FConnection, false),
+        QSqlQuery query = Prepare(Connection(),
                                   QString("SELECT %1 FROM runs WHERE station = ? AND local_run = ?").arg(RunColumns()));
         for (const TLabRunKey& key : keys) {
             query.addBindValue(key.Station);
@@ -300,7 +331,7 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
             loaded.push_back(std::move(run));
         }
     } catch (const TSqlFailure& failure) {
-        Fail(failure.Error);
+        Fail(failure.Error, deadline);
     }
     return loaded;
 }

@@ -3,27 +3,33 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <span>
 #include <vector>
 
+#include "AnswerDeadline.h"
 #include "ForwardedRun.h"
 #include "JournalRun.h"
 #include "LabAddress.h"
 #include "LabHistory.h"
 #include "LabRunKey.h"
 
+class QSqlDatabase;
 class QSqlError;
 
 // A connection to the laboratory's PostgreSQL database through Qt's QPSQL driver, on
 // the thread that made it (Qt SQL's connections belong to one thread). Opening creates
 // the schema when it is missing and migrates it by version. Every failure throws
 // TLabDbError with the reason in Polish; the connection is then closed, and the next
-// call opens it again.
+// call opens it again. No call waits for the server's answers much longer than the
+// answer limit: the server gives up a statement after it, and the connection is cut a
+// little later when no answer comes at all.
 class TLabDatabase {
 public:
     static inline const std::atomic<bool> NeverCancelled{false};
+    static constexpr std::chrono::milliseconds DefaultAnswerLimit{20000};
 
-    explicit TLabDatabase(const TLabAddress& address);
+    explicit TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit = DefaultAnswerLimit);
     ~TLabDatabase();
     TLabDatabase(const TLabDatabase&) = delete;
     TLabDatabase& operator=(const TLabDatabase&) = delete;
@@ -31,8 +37,9 @@ public:
     const TLabAddress& Address() const { return FAddress; }
     bool IsOpen() const { return !FConnection.isEmpty(); }
 
-    // Does nothing when open. The wait for the server ends soon after cancelled becomes
-    // true.
+    // Does nothing when open. Every wait for the server, in this call and in the later
+    // ones on this connection, ends soon after cancelled becomes true; cancelled
+    // outlives the connection.
     void Open(const std::atomic<bool>& cancelled = NeverCancelled);
     void Close();
 
@@ -57,8 +64,13 @@ private:
     void Connect(const std::atomic<bool>& cancelled);
     void Migrate();
     void RequireOpen() const;
-    [[noreturn]] void Fail(const QSqlError& error);
+    QSqlDatabase Connection() const;
+    // Bounds the waits of the call under way for the server's answers.
+    TAnswerDeadline Watch() const;
+    [[noreturn]] void Fail(const QSqlError& error, TAnswerDeadline& deadline);
 
     TLabAddress FAddress;
+    const std::chrono::milliseconds FAnswerLimit;
+    const std::atomic<bool>* FCancelled = &NeverCancelled;
     QString FConnection;
 };

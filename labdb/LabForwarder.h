@@ -23,7 +23,8 @@ public:
 
     TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver, TStatusHandler onStatus,
                   const TForwardTiming& timing = {});
-    // Stops the thread; waits for a statement under way, not for a pause.
+    // Stops the thread: a wait for the server under way is cut short, a connection
+    // being made within libpq's connection timeout; runs not sent stay in the journal.
     ~TLabForwarder();
     TLabForwarder(const TLabForwarder&) = delete;
     TLabForwarder& operator=(const TLabForwarder&) = delete;
@@ -34,6 +35,8 @@ public:
     void RetryNow();
     // Another address or station name, taken at the next step.
     void Reconfigure(const TLabSettings& settings);
+    // Begins the end, as the destructor does, without waiting for it.
+    void Interrupt() { FThread.Interrupt(); }
 
 private:
     std::atomic<int> FChangesSent{0};

@@ -64,6 +64,14 @@ QString ConnectionFailure(const QSqlError& error, const TLabAddress& address)
     return QString("nie można połączyć się z bazą: %1").arg(text.isEmpty() ? QString("nieznany błąd") : text);
 }
 
+QString SilentServer(const TLabAddress& address, std::chrono::milliseconds limit)
+{
+    const QString server = address.Host.isEmpty() ? QString("lokalny") : address.Host;
+    return QString("serwer %1 przestał odpowiadać (brak odpowiedzi przez %2 s; połączenie zerwano)")
+        .arg(server)
+        .arg((limit.count() + 999) / 1000);
+}
+
 QString StatementFailure(const QSqlError& error, const TLabAddress& address)
 {
     const QString code = error.nativeErrorCode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class QSqlError;
 class QString;
 class TLabAddress;
@@ -11,3 +13,5 @@ class TLabAddress;
 QString ConnectionFailure(const QSqlError& error, const TLabAddress& address);
 // A statement that failed on an open connection.
 QString StatementFailure(const QSqlError& error, const TLabAddress& address);
+// An open connection on which no answer came within the limit, and which was cut.
+QString SilentServer(const TLabAddress& address, std::chrono::milliseconds limit);

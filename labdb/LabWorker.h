@@ -25,6 +25,8 @@ public:
     TLabWorker& operator=(const TLabWorker&) = delete;
 
     void Post(TJob job);
+    // Begins the end, as the destructor does, without waiting for it.
+    void Interrupt() { FThread.Interrupt(); }
 
 private:
     QObject* const FReceiver;

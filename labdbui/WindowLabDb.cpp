@@ -62,6 +62,11 @@ TWindowLabDb::~TWindowLabDb()
     // The dialogs work through the worker; they go before it.
     delete FLabHistory;
     delete FDatabaseDialog;
+    // Both stop waiting for the server at once; what was not sent stays in the journal.
+    if (FForwarder)
+        FForwarder->Interrupt();
+    if (FWorker)
+        FWorker->Interrupt();
     FForwarder.reset();
     FWorker.reset();
 }

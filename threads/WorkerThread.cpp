@@ -26,11 +26,16 @@ void TWorkerThread::Start(QObject* worker)
     FRunning.wait();
 }
 
-TWorkerThread::~TWorkerThread()
+void TWorkerThread::Interrupt()
 {
     FCancelled = true;
     FThread.requestInterruption();
     HandOverQuit(FThread);
+}
+
+TWorkerThread::~TWorkerThread()
+{
+    Interrupt();
     FThread.wait();
     FollowHandOvers();
 }

@@ -21,6 +21,9 @@ public:
     // Moves the worker, made on this thread without a parent, to the thread, which owns
     // it from then on, and starts the thread; returns once the thread takes calls.
     void Start(QObject* worker);
+    // Begins the end without waiting for it, so that several threads wait for the
+    // network at once, not one after another; the destructor waits.
+    void Interrupt();
 
     // The interruption as a flag of its own, for the waits that take one and know
     // nothing of threads (a connection to a server): they end soon after it becomes true.

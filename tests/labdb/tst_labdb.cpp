@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -34,6 +36,7 @@
 #include "TestFrame.h"
 #include "TestLabServer.h"
 #include "TestPorts.h"
+#include "TestRelay.h"
 #include "TestSpawn.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
@@ -66,6 +69,11 @@ private slots:
     void connectionTestTellsWhy_data();
     void connectionTestTellsWhy();
     void windowForwardsWithoutInterrupting();
+    void serverThatStopsAnswering_data();
+    void serverThatStopsAnswering();
+    void forwarderEndsWhileServerIsSilent_data();
+    void forwarderEndsWhileServerIsSilent();
+    void windowClosesWhileServerIsSilent();
 
 private:
     // A station: its own data folder with its journal, and its forwarder.
@@ -82,6 +90,7 @@ private:
 
     TStation& AddStation(const QString& name);
     void Start(TStation& station);
+    void Start(TStation& station, const QString& uri, const TForwardTiming& timing);
     static bool AllSent(const TStation& station);
     static TJournalRun Run(const std::vector<std::uint8_t>& frame, const QString& subject);
     static void Record(const QString& journal, int count, const QString& subject = "K",
@@ -96,7 +105,48 @@ private:
 namespace {
 
 const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
+// A server that does not answer is given up after 1 s, cut off 2 s later.
+const TForwardTiming Impatient{50ms, 400ms, 200ms, 50, 1000ms};
 constexpr int Patience = 30000;
+// A console that closes waits for a silent server no longer than libpq's connection
+// timeout, 2 s; before, it waited as long as the server kept silent.
+constexpr qint64 Closing = 5000;
+
+// libpq looks the password up by the port it connects to: the relays' ports get the
+// server's password too, while the object lives.
+class TRelayPassword {
+public:
+    explicit TRelayPassword(const QString& folder) : FSaved(qgetenv("PGPASSFILE"))
+    {
+        QFile saved(QString::fromLocal8Bit(FSaved));
+        QFile relayed(folder + "/pgpass");
+        if (!saved.open(QIODevice::ReadOnly) || !relayed.open(QIODevice::WriteOnly))
+            return;
+        const QList<QByteArray> fields = saved.readLine().trimmed().split(':');
+        relayed.write(fields.value(0) + ":*:" + fields.mid(2).join(':') + "\n");
+        relayed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        relayed.close();
+        qputenv("PGPASSFILE", relayed.fileName().toLocal8Bit());
+    }
+    ~TRelayPassword() { qputenv("PGPASSFILE", FSaved); }
+    TRelayPassword(const TRelayPassword&) = delete;
+    TRelayPassword& operator=(const TRelayPassword&) = delete;
+
+private:
+    const QByteArray FSaved;
+};
+
+// The laboratory's tables, made as the first station would.
+void MakeTables()
+{
+    TLabDatabase(TLabAddress::Parse(TestLabServer::Uri())).Open();
+}
+
+QString Through(const TestRelay& relay)
+{
+    return QString("postgresql://%1@127.0.0.1:%2/%3").arg(TestLabServer::User()).arg(relay.Port()).arg(
+        TestLabServer::Database());
+}
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
 {
@@ -168,8 +218,13 @@ TestLabDb::TStation& TestLabDb::AddStation(const QString& name)
 
 void TestLabDb::Start(TStation& station)
 {
+    Start(station, TestLabServer::Uri(), Quick);
+}
+
+void TestLabDb::Start(TStation& station, const QString& uri, const TForwardTiming& timing)
+{
     TLabSettings settings;
-    settings.SavedUri = TestLabServer::Uri();
+    settings.SavedUri = uri;
     settings.Station = station.Name;
     station.Forwarder.reset();
     station.Receiver = std::make_unique<QObject>();
@@ -180,7 +235,7 @@ void TestLabDb::Start(TStation& station)
             station.Status = status;
             station.Reported = true;
         },
-        Quick);
+        timing);
 }
 
 bool TestLabDb::AllSent(const TStation& station)
@@ -636,6 +691,149 @@ void TestLabDb::windowForwardsWithoutInterrupting()
     lab->Table->selectRow(1);
     lab->ButtonPokaz->click();
     QTRY_COMPARE_WITH_TIMEOUT(shown(), firstShown, Patience);
+}
+
+void TestLabDb::serverThatStopsAnswering_data()
+{
+    QTest::addColumn<bool>("reachedBefore");  // the runs before went through, the connection stays open
+    QTest::newRow("a relay that stops relaying mid-connection") << true;
+    QTest::newRow("a socket that accepts and never answers") << false;
+}
+
+// Told within seconds, with the runs waiting counted from the start; nothing is lost,
+// and the runs go once the server answers again.
+void TestLabDb::serverThatStopsAnswering()
+{
+    QFETCH(bool, reachedBefore);
+    const TRelayPassword password(FDir->path());
+    MakeTables();
+    TestRelay relay(reachedBefore ? TestLabServer::Port() : 0);
+    TStation& station = AddStation("stacja-1");
+    if (reachedBefore) {
+        Record(station.Journal, 2);
+        Start(station, Through(relay), Impatient);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+        relay.Freeze();
+        Record(station.Journal, 1);
+        station.Forwarder->Nudge();
+        QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 1"), Patience);
+    } else {
+        Record(station.Journal, 1);
+        Start(station, Through(relay), Impatient);
+        QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 1 — łączenie…"),
+                                  Patience);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty(), Patience);
+    QVERIFY2(QRegularExpression("^Baza laboratorium: czeka 1 — serwer 127\\.0\\.0\\.1 (nie odpowiada|przestał "
+                                "odpowiadać).*; kolejna próba o \\d\\d:\\d\\d:\\d\\d$")
+                 .match(station.Status.Text())
+                 .hasMatch(),
+             qPrintable(station.Status.Text()));
+    const QString sent = reachedBefore ? "2" : "0";
+    QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{sent}});
+    QCOMPARE(Local(station.Journal, "SELECT count(*) FROM forwarded"), QList<QStringList>{{sent}});
+    if (!reachedBefore)
+        return;
+
+    relay.Flow();
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}, {"3"}}));
+    QCOMPARE(Local(station.Journal, "SELECT count(*) FROM forwarded"), QList<QStringList>{{"3"}});
+}
+
+void TestLabDb::forwarderEndsWhileServerIsSilent_data()
+{
+    QTest::addColumn<bool>("reachedBefore");
+    QTest::newRow("waiting for a statement's answer") << true;
+    QTest::newRow("waiting for a connection") << false;
+}
+
+// With the ordinary patience for a server's answer: the end does not wait for it. The
+// run that was not sent goes with the next forwarder.
+void TestLabDb::forwarderEndsWhileServerIsSilent()
+{
+    QFETCH(bool, reachedBefore);
+    const TRelayPassword password(FDir->path());
+    MakeTables();
+    TestRelay relay(TestLabServer::Port());
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 2);
+    if (reachedBefore) {
+        Start(station, Through(relay), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+        relay.Freeze();
+        Record(station.Journal, 1);
+        station.Forwarder->Nudge();
+        QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 1"), Patience);
+    } else {
+        relay.Freeze();
+        Record(station.Journal, 1);
+        Start(station, Through(relay), Quick);
+        QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 3 — łączenie…"),
+                                  Patience);
+    }
+
+    QElapsedTimer ending;
+    ending.start();
+    station.Forwarder.reset();
+    QVERIFY2(ending.elapsed() < Closing, qPrintable(QString("%1 ms").arg(ending.elapsed())));
+    QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{reachedBefore ? "2" : "0"}});
+
+    relay.Flow();
+    Start(station, Through(relay), Quick);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}, {"3"}}));
+}
+
+// The window closes while its forwarder waits for a server that keeps silent; the run
+// it did not send goes when the console is next started.
+void TestLabDb::windowClosesWhileServerIsSilent()
+{
+    const TRelayPassword password(FDir->path());
+    TestRelay relay(TestLabServer::Port());
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
+    qputenv("VELMORA_DATABASE", Through(relay).toUtf8());
+    const auto restore = qScopeGuard([data, config] {
+        qputenv("XDG_DATA_HOME", data);
+        qputenv("XDG_CONFIG_HOME", config);
+        qunsetenv("VELMORA_DATABASE");
+    });
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TestPorts::WriteSettings("COM1\r\n");
+    auto form = std::make_unique<TForm1>(QStringList{});
+    form->show();
+    QSignalSpy presented(form.get(), &TForm1::ResultsReceived);
+    const auto run = [&] {
+        const qsizetype before = presented.size();
+        FormControl<QPushButton>(*form, "NOWY")->click();
+        FormControl<QPushButton>(*form, "ButtonStart")->click();
+        return ports["COM1"].Read(2) == std::vector<std::uint8_t>{CMD_RESET, CMD_START} &&
+               ports["COM1"].Write(TestFrame(3, {{0, 41}, {0, 60}, {0, 53}})) &&
+               QTest::qWaitFor([&] { return presented.size() == before + 1; }, 5000);
+    };
+    QVERIFY(run());
+    form->Journal().ActionHistoria->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form->Journal().History()->Status->text(), QString("Baza laboratorium: wysłane"),
+                              Patience);
+
+    relay.Freeze();
+    QVERIFY(run());
+    QTRY_COMPARE_WITH_TIMEOUT(form->Journal().History()->Status->text(), QString("Baza laboratorium: czeka 1"),
+                              Patience);
+    QElapsedTimer closing;
+    closing.start();
+    form->close();
+    form.reset();
+    QVERIFY2(closing.elapsed() < Closing, qPrintable(QString("%1 ms").arg(closing.elapsed())));
+    QCOMPARE(Lab("SELECT local_run FROM runs"), QList<QStringList>{{"1"}});
+
+    relay.Flow();
+    TForm1 again({});
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}),
+                              Patience);
 }
 
 VELMORA_APP_TEST_MAIN(TestLabDb)
