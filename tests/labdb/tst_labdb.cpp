@@ -709,21 +709,25 @@ void TestLabDb::serverThatStopsAnswering()
     MakeTables();
     TestRelay relay(reachedBefore ? TestLabServer::Port() : 0);
     TStation& station = AddStation("stacja-1");
+    QElapsedTimer waiting;
     if (reachedBefore) {
         Record(station.Journal, 2);
         Start(station, Through(relay), Impatient);
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
         relay.Freeze();
+        waiting.start();
         Record(station.Journal, 1);
         station.Forwarder->Nudge();
         QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 1"), Patience);
     } else {
         Record(station.Journal, 1);
+        waiting.start();
         Start(station, Through(relay), Impatient);
         QTRY_COMPARE_WITH_TIMEOUT(station.Status.Text(), QString("Baza laboratorium: czeka 1 — łączenie…"),
                                   Patience);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty(), Patience);
+    qInfo("told after %lld ms", waiting.elapsed());
     QVERIFY2(QRegularExpression("^Baza laboratorium: czeka 1 — serwer 127\\.0\\.0\\.1 (nie odpowiada|przestał "
                                 "odpowiadać).*; kolejna próba o \\d\\d:\\d\\d:\\d\\d$")
                  .match(station.Status.Text())
@@ -776,6 +780,7 @@ void TestLabDb::forwarderEndsWhileServerIsSilent()
     QElapsedTimer ending;
     ending.start();
     station.Forwarder.reset();
+    qInfo("ended in %lld ms", ending.elapsed());
     QVERIFY2(ending.elapsed() < Closing, qPrintable(QString("%1 ms").arg(ending.elapsed())));
     QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{reachedBefore ? "2" : "0"}});
 
@@ -827,6 +832,7 @@ void TestLabDb::windowClosesWhileServerIsSilent()
     closing.start();
     form->close();
     form.reset();
+    qInfo("closed in %lld ms", closing.elapsed());
     QVERIFY2(closing.elapsed() < Closing, qPrintable(QString("%1 ms").arg(closing.elapsed())));
     QCOMPARE(Lab("SELECT local_run FROM runs"), QList<QStringList>{{"1"}});
 
