@@ -151,7 +151,7 @@ std::optional<std::size_t> TWindowsPort::Read(std::span<std::uint8_t> buffer) co
     return count + *read;
 }
 
-bool TWindowsPort::WriteByte(std::uint8_t byte) const
+bool TWindowsPort::WriteByte(std::uint8_t value) const
 {
     HANDLE port = FHandle.load();
     if (!port)
@@ -159,7 +159,7 @@ bool TWindowsPort::WriteByte(std::uint8_t byte) const
     OVERLAPPED operation{};
     operation.hEvent = FWriteDone;
     ResetEvent(FWriteDone);
-    const BOOL started = WriteFile(port, &byte, 1, nullptr, &operation);
+    const BOOL started = WriteFile(port, &value, 1, nullptr, &operation);
     const auto written = Finish(port, operation, started);
     return written && *written == 1;
 }
@@ -190,12 +190,12 @@ TWaitResult TWindowsPort::WaitReadable(int timeoutMs, void* wake) const
     if (*waiting > 0)
         return TWaitResult::Readable;
 
-    std::uint8_t byte = 0;
+    std::uint8_t arrived = 0;
     OVERLAPPED operation{};
     operation.hEvent = FReadDone;
     ResetEvent(FReadDone);
-    if (ReadFile(port, &byte, 1, nullptr, &operation)) {
-        FHeld = byte;
+    if (ReadFile(port, &arrived, 1, nullptr, &operation)) {
+        FHeld = arrived;
         return TWaitResult::Readable;
     }
     if (GetLastError() != ERROR_IO_PENDING)
@@ -212,7 +212,7 @@ TWaitResult TWindowsPort::WaitReadable(int timeoutMs, void* wake) const
     DWORD read = 0;
     const bool succeeded = GetOverlappedResult(port, &operation, &read, TRUE);
     if (succeeded && read == 1)
-        FHeld = byte;
+        FHeld = arrived;
     if (!readEnded)
         return which == WAIT_OBJECT_0 && wake ? TWaitResult::Woken : TWaitResult::Timeout;
     return FHeld ? TWaitResult::Readable : TWaitResult::HungUp;
