@@ -3,6 +3,8 @@
 #include "GroupBoxStyle.h"
 #include "ProgramIcon.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -44,6 +46,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Default
     // The name of the menu entry: Wayland docks group the window under it and show its icon.
     setDesktopFileName("velmora");
     setStyle(new TGroupBoxStyle);
+    // The fonts the layout's pixels were measured with come with the program: Windows
+    // has none of them, and a Linux desktop may lack them or alias them to others.
+    for (const QString& file : QDir(":/velmora/fonts").entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(":/velmora/fonts/" + file);
     setFont(WindowFont());
     // Qt's own texts (dialog buttons, context menus of text fields) in the console's
     // language, whatever the desktop's; without the translations they stay English.
