@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "GroupBoxStyle.h"
+#include "PlatformLook.h"
 #include "ProgramIcon.h"
 
 #include <QDir>
@@ -25,20 +26,15 @@ TApplication::TErrorReporter& Reporter()
     return reporter;
 }
 
-int& WithX11Defaults(int& argc)
+int& WithPlatformDefaults(int& argc)
 {
-    // Qt's X11 back end hands the window's pixels over in shared memory, and before it
-    // paints over pixels it handed over it waits for the X server to confirm it has read
-    // them: a round trip for each blink of the waiting labels. A window this small is
-    // cheaper to send over the connection. The operator's own setting is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    PreparePlatform();
     return argc;
 }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Defaults(argc), argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(WithPlatformDefaults(argc), argv)
 {
     // No display name: the desktop would append it to the window caption.
     setApplicationName("Velmora");
@@ -46,6 +42,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Default
     // The name of the menu entry: Wayland docks group the window under it and show its icon.
     setDesktopFileName("velmora");
     setStyle(new TGroupBoxStyle);
+    SettlePlatformLook(*this);
     // The fonts the layout's pixels were measured with come with the program: Windows
     // has none of them, and a Linux desktop may lack them or alias them to others.
     for (const QString& file : QDir(":/velmora/fonts").entryList(QDir::Files))
@@ -67,6 +64,7 @@ QFont TApplication::WindowFont()
     // family keeps every caption inside its control and matches the Arial stand-in.
     QFont font("Liberation Sans Narrow");
     font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -76,6 +74,7 @@ QFont TApplication::ArialFont(int pixelSize)
     QFont font("Liberation Sans");
     font.setPixelSize(pixelSize);
     font.setBold(true);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

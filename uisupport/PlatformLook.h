@@ -1,0 +1,13 @@
+#pragma once
+
+// What the platform needs so that the window costs and looks the same everywhere; the
+// build takes the platform's own file (LinuxLook.cpp, WindowsLook.cpp).
+
+class QApplication;
+
+// Before the application object exists: defaults that only Qt's platform back end
+// reads, set in the environment. The operator's own settings are kept.
+void PreparePlatform();
+
+// Once the application object and its style exist.
+void SettlePlatformLook(QApplication& application);
