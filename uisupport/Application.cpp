@@ -42,7 +42,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WithPlatformDe
     // The name of the menu entry: Wayland docks group the window under it and show its icon.
     setDesktopFileName("velmora");
     setStyle(new TGroupBoxStyle);
-    SettlePlatformLook(*this);
+    SettlePlatform(*this);
     // The fonts the layout's pixels were measured with come with the program: Windows
     // has none of them, and a Linux desktop may lack them or alias them to others.
     for (const QString& file : QDir(":/velmora/fonts").entryList(QDir::Files))

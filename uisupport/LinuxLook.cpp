@@ -13,4 +13,4 @@ void PreparePlatform()
 }
 
 // The desktop's own palette, where it has one, is the operator's.
-void SettlePlatformLook(QApplication&) {}
+void SettlePlatform(QApplication&) {}

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the platform needs so that the window costs and looks the same everywhere; the
-// build takes the platform's own file (LinuxLook.cpp, WindowsLook.cpp).
+// What the platform needs so that the window costs, looks and behaves the same
+// everywhere; the build takes the platform's own file (LinuxLook.cpp, WindowsLook.cpp).
 
 class QApplication;
 
@@ -10,4 +10,4 @@ class QApplication;
 void PreparePlatform();
 
 // Once the application object and its style exist.
-void SettlePlatformLook(QApplication& application);
+void SettlePlatform(QApplication& application);

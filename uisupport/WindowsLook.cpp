@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QtGui/private/qguiapplication_p.h>
 
 void PreparePlatform()
 {
@@ -11,8 +12,14 @@ void PreparePlatform()
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 }
 
-void SettlePlatformLook(QApplication& application)
+void SettlePlatform(QApplication& application)
 {
     // The style's own colours, as on Linux, rather than the Windows colour scheme's.
     application.setPalette(application.style()->standardPalette());
+    // Windows lets a program that the operator is not using bring its window forward
+    // only by flashing its taskbar button; a finished run must show its results at once.
+    // (Qt offers the switch through its Windows interface alone.)
+    using QNativeInterface::Private::QWindowsApplication;
+    if (auto* windows = application.nativeInterface<QWindowsApplication>())
+        windows->setWindowActivationBehavior(QWindowsApplication::AlwaysActivateWindow);
 }
