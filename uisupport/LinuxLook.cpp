@@ -1,5 +1,6 @@
 #include "PlatformLook.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 void PreparePlatform()
