@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
@@ -52,7 +51,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WithPlatformDe
     // language, whatever the desktop's; without the translations they stay English.
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QtTranslationsFolder()))
         installTranslator(translator);
 }
 

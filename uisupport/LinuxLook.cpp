@@ -1,6 +1,8 @@
 #include "PlatformLook.h"
 
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QString>
 #include <QtGlobal>
 
 void PreparePlatform()
@@ -15,3 +17,8 @@ void PreparePlatform()
 
 // The desktop's own palette, where it has one, is the operator's.
 void SettlePlatform(QApplication&) {}
+
+QString QtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}

@@ -1,6 +1,7 @@
 #include "PlatformLook.h"
 
 #include <QApplication>
+#include <QString>
 #include <QStyle>
 #include <QtGui/private/qguiapplication_p.h>
 
@@ -22,4 +23,9 @@ void SettlePlatform(QApplication& application)
     using QNativeInterface::Private::QWindowsApplication;
     if (auto* windows = application.nativeInterface<QWindowsApplication>())
         windows->setWindowActivationBehavior(QWindowsApplication::AlwaysActivateWindow);
+}
+
+QString QtTranslationsFolder()
+{
+    return QStringLiteral(":/velmora/translations");
 }
