@@ -11,12 +11,9 @@
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
 // demonstration data instead.
 
-#include <QAbstractItemModel>
 #include <QDir>
 #include <QEventLoop>
-#include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QPrinter>
 #include <QTextStream>
 #include <QTimer>
@@ -24,48 +21,20 @@
 
 #include "Application.h"
 #include "HistoryDialog.h"
-#include "LabDatabaseDialog.h"
-#include "LabHistoryDialog.h"
 #include "RunReport.h"
+#include "ScreenshotSteps.h"
 #include "Session.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
-#include "WindowLabDb.h"
 
 namespace {
 
 constexpr int LongestRunMs = 3 * 60 * 1000;
 
-// Runs the event loop until done() holds or timeoutMs passes.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(50);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 // The window keeps its controls to itself; the layout names every one of them.
 QPushButton* Button(const TForm1& window, const char* name)
 {
     return window.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-bool Save(QWidget* widget, const QDir& folder, const QString& name)
-{
-    const QString file = folder.filePath(name);
-    if (!widget->grab().save(file)) {
-        QTextStream(stderr) << "cannot write " << file << "\n";
-        return false;
-    }
-    QTextStream(stdout) << file << "\n";
-    return true;
 }
 
 bool DoRun(TForm1& window)
@@ -126,10 +95,7 @@ int main(int argc, char** argv)
         Button(window, "BitBtn_Los49")->click();
     }
 
-    TWindowLabDb& lab = window.LabDb();
-    const bool laboratory = lab.Settings().IsConfigured();
-    if (laboratory && !WaitUntil([&lab] { return lab.Status().Connected && lab.Status().Waiting == 0; }, 30000))
-        QTextStream(stderr) << "the laboratory database did not take the runs: " << lab.Status().Text() << "\n";
+    AwaitLabDatabase(window);
 
     const struct {
         const char* name;
@@ -161,21 +127,8 @@ int main(int argc, char** argv)
         }
         QTextStream(stdout) << file << "\n";
     }
-    if (laboratory) {
-        lab.ActionBazaLaboratorium->trigger();
-        TLabDatabaseDialog* settings = lab.DatabaseDialog();
-        settings->ButtonSprawdz->click();
-        WaitUntil([settings] { return !settings->Result->text().startsWith("Łączenie"); }, 30000);
-        if (!Save(settings, folder, "velmora-lab-database.png"))
-            return 1;
-        settings->close();
-        lab.ActionHistoriaPracowni->trigger();
-        TLabHistoryDialog* history = lab.LabHistory();
-        WaitUntil([history] { return history->Table->model()->rowCount() > 0 || history->Message->isVisible(); },
-                  30000);
-        if (!Save(history, folder, "velmora-lab-history.png"))
-            return 1;
-    }
+    if (!SaveLabDatabase(window, folder))
+        return 1;
     if (const auto& shown = window.Session().ShownRun()) {
         const QString file = folder.filePath("velmora-report.pdf");
         QPrinter printer(QPrinter::HighResolution);

@@ -10,11 +10,11 @@
 #include "Application.h"
 #include "EnterPress.h"
 #include "FramedWidget.h"
+#include "LabDbPlace.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "Session.h"
 #include "WindowJournal.h"
-#include "WindowLabDb.h"
 
 TForm1* Form1 = nullptr;
 
@@ -354,7 +354,7 @@ void TForm1::FormCreate()
 
     connect(FSession, &TSession::BroughtBack, this, [this](const TJournalRun& run) { BringBack(run); });
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
-    FLabDb = new TWindowLabDb(this, *FSession, FJournal);
+    FLabDb = MakeLabDb(this, *FSession, FJournal);
 }
 
 void TForm1::FormDestroy()

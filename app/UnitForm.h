@@ -46,6 +46,7 @@ public:
     // The reader started last, or null before the first START.
     TReadCom* Reader() { return FReader.get(); }
     TWindowJournal& Journal() { return *FJournal; }
+    // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
 
     // Closes without asking, also during a run: the system is ending the session.

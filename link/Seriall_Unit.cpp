@@ -7,17 +7,16 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
-#include <sys/eventfd.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Application.h"
 #include "HandOver.h"
 #include "ListedPort.h"
 #include "SettingsFile.h"
+#include "SystemPorts.h"
 
 namespace {
 
@@ -55,12 +54,11 @@ void ReportFailedOpen(QWidget* window, const QString& name, const TOpenFailure& 
     box.exec();
 }
 
-bool DevicePresent(const TPortList& fresh, const TPortEntry& port)
+bool StillThere(const TPortList& fresh, const TPortEntry& port)
 {
-    std::error_code ignored;
     const bool listed = std::any_of(fresh.begin(), fresh.end(),
                                     [&](const TPortEntry& each) { return each.Device == port.Device; });
-    return listed && std::filesystem::exists(port.Device, ignored);
+    return listed && DevicePresent(port.Device);
 }
 
 QByteArray Bytes(std::span<const std::uint8_t> bytes)
@@ -70,15 +68,13 @@ QByteArray Bytes(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-TSeriall::TSeriall() : FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+TSeriall::TSeriall()
 {
     FFrame.Reset();
 }
 
 TSeriall::~TSeriall()
 {
-    if (FWake >= 0)
-        close(FWake);
     try {
         WriteSavedPortName(SettingsFilePath(), FPortName);
     } catch (const std::exception& error) {
@@ -159,11 +155,11 @@ void TSeriall::RefreshPorts()
         const TPortEntry* port = FindPort(FPorts, item->text().toStdString());
         if (!port)
             continue;
-        if (!DevicePresent(fresh, *port)) {
+        if (!StillThere(fresh, *port)) {
             FLastFailure = TOpenFailure{TOpenFailureReason::NoSuchDevice, port->Device, {}, ENOENT, {}};
             DisablePortItem(item);
         } else if (!item->isEnabled()) {
-            TPosixPort trial;
+            TSerialPort trial;
             FLastFailure = OpenListedPort(trial, FPorts, port->Name);
             if (FLastFailure)
                 DisablePortItem(item);
@@ -198,8 +194,7 @@ QAction* TSeriall::PortItem(const QString& name) const
 
 void TSeriall::WakeReader()
 {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
+    FWake.Signal();
 }
 
 void TSeriall::RequestStop()
@@ -311,14 +306,12 @@ TSeriall::TPass TSeriall::ReadPass(int waitMs, unsigned& openCount)
         // A closed port (none yet, or the last open failed) waits for a wake-up alone.
         std::lock_guard lock(FHandleLock);
         openCount = FOpenCount;
-        switch (FHandle.WaitReadable(waitMs, FWake)) {
+        switch (FHandle.WaitReadable(waitMs, FWake.Native())) {
         case TWaitResult::HungUp:
             return TPass::LineFailed;
-        case TWaitResult::Woken: {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto drained = read(FWake, &count, sizeof count);
+        case TWaitResult::Woken:
+            FWake.Clear();
             return TPass::Woken;
-        }
         case TWaitResult::Timeout:
             return TPass::Quiet;
         case TWaitResult::Readable:

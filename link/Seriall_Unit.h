@@ -17,8 +17,8 @@
 #include "FrameBuffer.h"
 #include "OpenFailure.h"
 #include "PortList.h"
-#include "PosixPort.h"
 #include "Protocol.h"
+#include "SerialPort.h"
 
 class QAction;
 class QActionGroup;
@@ -104,10 +104,10 @@ private:
     void AddPortItem(const TPortEntry& port);
     void EnablePortItem(QAction* item);
 
-    // Readable while someone wants the reader to look up from its wait.
-    const int FWake;
+    // Signalled while someone wants the reader to look up from its wait.
+    TWakeUp FWake;
 
-    TPosixPort FHandle;
+    TSerialPort FHandle;
     std::mutex FHandleLock;
     std::mutex FWantedLock;
     std::condition_variable FHandleUnwanted;

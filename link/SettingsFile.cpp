@@ -6,14 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <stdexcept>
+
+#include "SettingsDisk.h"
 
 namespace {
 
@@ -38,9 +33,9 @@ QString SettingsFilePath()
     // An installed console (/usr/bin) keeps its file in the user's folder even when run
     // by root, who could write beside it: system folders are the package's, not the user's.
     const QString beside = QCoreApplication::applicationDirPath();
-    if (QFileInfo(beside).isWritable() && !beside.startsWith("/usr/"))
+    if (FolderWritable(beside) && !beside.startsWith("/usr/"))
         return QDir(beside).filePath(FileName);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FileName);
+    return QDir(UserSettingsFolder()).filePath(FileName);
 }
 
 std::optional<QString> ReadSavedPortName(const QString& path)
@@ -62,44 +57,9 @@ std::optional<QString> ReadSavedPortName(const QString& path)
     return QString::fromLatin1(line);
 }
 
-// The new content goes to a file of its own beside the old one, is forced to the disk
-// and only then takes the old one's name. Every step's result is checked: a full disk
-// is noticed at the latest by fsync, while the old file still stands. (QSaveFile was
-// seen to commit an empty file on a full tmpfs.)
 void WriteSavedPortName(const QString& path, const QString& name)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray content = name.toLatin1() + "\r\n";
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-
-    const auto fail = [&](int error) {
-        throw std::runtime_error(
-            QString("Nie można zapisać pliku %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))).toStdString());
-    };
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        fail(errno);
-
-    int error = 0;
-    qsizetype written = 0;
-    while (!error && written < content.size()) {
-        const ssize_t count = write(fd, content.constData() + written, std::size_t(content.size() - written));
-        if (count > 0)
-            written += count;
-        else if (count < 0 && errno != EINTR)
-            error = errno;
-    }
-    if (!error && (fchmod(fd, 0644) != 0 || fsync(fd) != 0))
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    if (!error && rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error) {
-        unlink(temporary.constData());
-        fail(error);
-    }
+    ReplaceFileWhole(path, name.toLatin1() + "\r\n");
 }
 
 void RemoveStaleTemporaries(const QString& path)

@@ -8,9 +8,9 @@
 
 #include "OpenFailure.h"
 #include "PortList.h"
-#include "PosixPort.h"
+#include "SerialPort.h"
 
 // Closes `port` first in every case, as any open does. A device that another process
-// holds open is refused as in use, naming that process. Returns the failure, or nothing
-// once the device of `name` is open.
-std::optional<TOpenFailure> OpenListedPort(TPosixPort& port, const TPortList& ports, std::string_view name);
+// holds open is refused as in use, naming that process where the system tells it (Linux).
+// Returns the failure, or nothing once the device of `name` is open.
+std::optional<TOpenFailure> OpenListedPort(TSerialPort& port, const TPortList& ports, std::string_view name);

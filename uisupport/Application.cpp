@@ -1,9 +1,11 @@
 #include "Application.h"
 
 #include "GroupBoxStyle.h"
+#include "PlatformLook.h"
 #include "ProgramIcon.h"
 
-#include <QLibraryInfo>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
@@ -23,20 +25,15 @@ TApplication::TErrorReporter& Reporter()
     return reporter;
 }
 
-int& WithX11Defaults(int& argc)
+int& WithPlatformDefaults(int& argc)
 {
-    // Qt's X11 back end hands the window's pixels over in shared memory, and before it
-    // paints over pixels it handed over it waits for the X server to confirm it has read
-    // them: a round trip for each blink of the waiting labels. A window this small is
-    // cheaper to send over the connection. The operator's own setting is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    PreparePlatform();
     return argc;
 }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Defaults(argc), argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(WithPlatformDefaults(argc), argv)
 {
     // No display name: the desktop would append it to the window caption.
     setApplicationName("Velmora");
@@ -44,12 +41,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WithX11Default
     // The name of the menu entry: Wayland docks group the window under it and show its icon.
     setDesktopFileName("velmora");
     setStyle(new TGroupBoxStyle);
+    SettlePlatform(*this);
+    // The fonts the layout's pixels were measured with come with the program: Windows
+    // has none of them, and a Linux desktop may lack them or alias them to others.
+    for (const QString& file : QDir(":/velmora/fonts").entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(":/velmora/fonts/" + file);
     setFont(WindowFont());
     // Qt's own texts (dialog buttons, context menus of text fields) in the console's
     // language, whatever the desktop's; without the translations they stay English.
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QtTranslationsFolder()))
         installTranslator(translator);
 }
 
@@ -61,6 +63,7 @@ QFont TApplication::WindowFont()
     // family keeps every caption inside its control and matches the Arial stand-in.
     QFont font("Liberation Sans Narrow");
     font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -70,6 +73,7 @@ QFont TApplication::ArialFont(int pixelSize)
     QFont font("Liberation Sans");
     font.setPixelSize(pixelSize);
     font.setBold(true);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

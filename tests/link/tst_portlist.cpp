@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PortList.h"
+#include "SysfsPorts.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include "DeviceUsers.h"
 
-std::optional<TOpenFailure> OpenListedPort(TPosixPort& port, const TPortList& ports, std::string_view name)
+std::optional<TOpenFailure> OpenListedPort(TSerialPort& port, const TPortList& ports, std::string_view name)
 {
     port.Close();
     const TPortEntry* entry = FindPort(ports, name);

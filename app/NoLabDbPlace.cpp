@@ -1,0 +1,29 @@
+#include "LabDbPlace.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "WindowJournal.h"
+
+namespace {
+
+const QString Missing = QStringLiteral("Ta wersja programu nie ma sterownika PostgreSQL: baza laboratorium jest niedostępna.");
+
+QAction* MissingItem(QWidget* window, const QString& text, const char* name)
+{
+    auto* item = new QAction(text, window);
+    item->setObjectName(name);
+    item->setEnabled(false);
+    item->setToolTip(Missing);
+    return item;
+}
+
+}  // namespace
+
+TWindowLabDb* MakeLabDb(QWidget* window, TSession&, TWindowJournal* journal)
+{
+    journal->AddAfterHistory(MissingItem(window, "Historia pracowni…", "ActionHistoriaPracowni"));
+    journal->AddSection(MissingItem(window, "Baza laboratorium…", "ActionBazaLaboratorium"));
+    journal->MenuWyniki->setToolTipsVisible(true);
+    return nullptr;
+}

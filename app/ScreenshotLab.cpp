@@ -1,0 +1,40 @@
+#include "ScreenshotSteps.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextStream>
+
+#include "LabDatabaseDialog.h"
+#include "LabHistoryDialog.h"
+#include "UnitForm.h"
+#include "WindowLabDb.h"
+
+void AwaitLabDatabase(TForm1& window)
+{
+    TWindowLabDb& lab = window.LabDb();
+    if (lab.Settings().IsConfigured() &&
+        !WaitUntil([&lab] { return lab.Status().Connected && lab.Status().Waiting == 0; }, 30000))
+        QTextStream(stderr) << "the laboratory database did not take the runs: " << lab.Status().Text() << "\n";
+}
+
+bool SaveLabDatabase(TForm1& window, const QDir& folder)
+{
+    TWindowLabDb& lab = window.LabDb();
+    if (!lab.Settings().IsConfigured())
+        return true;
+    lab.ActionBazaLaboratorium->trigger();
+    TLabDatabaseDialog* settings = lab.DatabaseDialog();
+    settings->ButtonSprawdz->click();
+    WaitUntil([settings] { return !settings->Result->text().startsWith("Łączenie"); }, 30000);
+    if (!Save(settings, folder, "velmora-lab-database.png"))
+        return false;
+    settings->close();
+    lab.ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* history = lab.LabHistory();
+    WaitUntil([history] { return history->Table->model()->rowCount() > 0 || history->Message->isVisible(); },
+              30000);
+    return Save(history, folder, "velmora-lab-history.png");
+}
