@@ -13,6 +13,13 @@ std::optional<int> StimulusHundredths(TTimePair pair)
     return MakeTime(pair.Seconds, pair.Hundredths);
 }
 
+std::optional<int> SummaryHundredths(TTimePair pair)
+{
+    if (pair.Seconds == TTimePair::Missing && pair.Hundredths == TTimePair::Missing)
+        return std::nullopt;
+    return MakeTime(pair.Seconds, pair.Hundredths);
+}
+
 TRunStatistics ComputeStatistics(const TTestResults& results)
 {
     std::vector<int> times;

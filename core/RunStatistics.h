@@ -12,6 +12,10 @@
 // came), or nothing for a missed stimulus.
 std::optional<int> StimulusHundredths(TTimePair pair);
 
+// A summary time of the frame (longest, shortest, mean) in hundredths, or nothing when
+// the apparatus did not report it (both bytes 0xFF, shown as "--,--").
+std::optional<int> SummaryHundredths(TTimePair pair);
+
 struct TRunStatistics {
     int Answered = 0;
     int Missed = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -7,12 +8,16 @@
 // never sent) are empty.
 struct THistoryRow {
     qint64 Run = 0;
-    QString RecordedAt;  // ISO 8601 with offset, as stored
+    QDateTime RecordedAt;
     QString Subject;
     std::optional<int> Programme;
     std::optional<int> Count;  // stimuli in the table
     std::optional<int> Correct;
     std::optional<int> Errors;
-    QString Mean;
+    QString Mean;  // "00,44"; "--,--" when the apparatus did not report it
     bool Damaged = false;
+    // The subject code was corrected after the run was recorded.
+    bool Corrected = false;
+    QString Note;
+    QString Operator;
 };

@@ -20,6 +20,7 @@
 #include "RunRows.h"
 #include "RunStatistics.h"
 #include "SqlStatements.h"
+#include "SubjectCode.h"
 
 namespace {
 
@@ -87,12 +88,6 @@ QVariant SingleValue(const QString& connection, const QString& sql)
 // The write lock is taken at BEGIN, so a second console waits there for the busy
 // timeout instead of failing halfway.
 const QString BeginWriting = "BEGIN IMMEDIATE";
-
-template <class T>
-QVariant Optional(const std::optional<T>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
 
 QVariant NullIfEmpty(bool empty, const QVariant& value)
 {
@@ -302,13 +297,14 @@ void TJournal::Insert(TJournalRun& run)
         QSqlQuery query = Prepare(
             FConnection,
             "INSERT INTO runs (recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
-            " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        query.addBindValue(run.RecordedAtText());
+            " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame,"
+            " station, operator, software, sent)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        query.addBindValue(run.StoredTimeText());
         query.addBindValue(run.Subject.isNull() ? QString("") : run.Subject);
         query.addBindValue(run.Port.isNull() ? QString("") : run.Port);
         query.addBindValue(NullIfEmpty(!settings, settings ? settings->Programme : 0));
-        query.addBindValue(NullIfEmpty(!settings, settings ? settings->Tempo : 0));
+        query.addBindValue(OptionalValue(run.UsedTempo()));
         query.addBindValue(NullIfEmpty(!settings, settings ? HandName(settings->Hand) : QString()));
         query.addBindValue(NullIfEmpty(!settings, settings ? LayoutName(settings->Layout) : QString()));
         query.addBindValue(NullIfEmpty(!settings, settings ? settings->Stimuli : 0));
@@ -316,14 +312,18 @@ void TJournal::Insert(TJournalRun& run)
         query.addBindValue(NullIfEmpty(!results, results ? results->TotalTime : 0u));
         query.addBindValue(NullIfEmpty(!results, results ? results->ErrorCount : 0u));
         query.addBindValue(NullIfEmpty(!results, results ? results->CorrectCount : 0u));
-        query.addBindValue(NullIfEmpty(!results, run.LongestText()));
-        query.addBindValue(NullIfEmpty(!results, run.ShortestText()));
-        query.addBindValue(NullIfEmpty(!results, run.MeanText()));
+        const QVariantList figures = StoredFigures(run);
+        for (int figure = 0; figure < 3; ++figure)
+            query.addBindValue(figures[figure]);
         query.addBindValue(NullIfEmpty(!results, statistics.Answered));
         query.addBindValue(NullIfEmpty(!results, statistics.Missed));
-        query.addBindValue(Optional(statistics.Median));
-        query.addBindValue(Optional(statistics.StdDev));
+        query.addBindValue(figures[3]);
+        query.addBindValue(figures[4]);
         query.addBindValue(run.Frame.isNull() ? QByteArray("") : run.Frame);
+        query.addBindValue(NullIfEmpty(run.Station.isEmpty(), run.Station));
+        query.addBindValue(NullIfEmpty(run.Operator.isEmpty(), run.Operator));
+        query.addBindValue(NullIfEmpty(run.Software.isEmpty(), run.Software));
+        query.addBindValue(SentBytes(settings));
         Execute(query);
         run.Run = query.lastInsertId().toLongLong();
 
@@ -334,7 +334,7 @@ void TJournal::Insert(TJournalRun& run)
         for (const TTimePair pair : results->Times) {
             stimulus.addBindValue(run.Run);
             stimulus.addBindValue(++number);
-            stimulus.addBindValue(Optional(StimulusHundredths(pair)));
+            stimulus.addBindValue(OptionalValue(StimulusHundredths(pair)));
             Execute(stimulus);
         }
     });
@@ -345,9 +345,8 @@ std::vector<THistoryRow> TJournal::History()
     Open();
     std::vector<THistoryRow> rows;
     try {
-        QSqlQuery query = Execute(FConnection,
-                                  "SELECT run, recorded_at, subject, programme, answered + missed, correct, errors,"
-                                  " mean, status FROM runs ORDER BY run DESC");
+        QSqlQuery query =
+            Execute(FConnection, QString("SELECT run, %1 FROM runs ORDER BY run DESC").arg(HistoryColumns()));
         while (query.next())
             rows.push_back(ReadHistoryRow(query, 0));
         if (query.lastError().isValid())
@@ -378,6 +377,115 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
         throw TJournalError(Reason(failure.Error));
     }
     return loaded;
+}
+
+void TJournal::CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason,
+                              const QString& operatorName)
+{
+    const QString cleaned = CleanSubjectCode(code);
+    if (cleaned.isEmpty())
+        throw TJournalError("nowy kod badanego nie może być pusty");
+    if (reason.trimmed().isEmpty())
+        throw TJournalError("podaj powód poprawki");
+    Open();
+    try {
+        InTransaction(Database(FConnection), BeginWriting, [&] {
+            QSqlQuery current = Prepare(FConnection, "SELECT subject FROM runs WHERE run = ?");
+            for (const qint64 run : runs) {
+                current.addBindValue(run);
+                Execute(current);
+                if (!current.next())
+                    throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
+                const QString old = current.value(0).toString();
+                current.finish();
+                if (old == cleaned)
+                    continue;
+                Append({0, run, TCorrection::TField::Subject, old, cleaned, reason.trimmed(),
+                        QDateTime::currentDateTimeUtc(), operatorName});
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
+void TJournal::AttachNote(qint64 run, const QString& note, const QString& operatorName)
+{
+    const QString text = note.trimmed();
+    if (text.size() > NoteMaxLength)
+        throw TJournalError(QString("uwaga może mieć najwyżej %1 znaków").arg(NoteMaxLength));
+    Open();
+    try {
+        InTransaction(Database(FConnection), BeginWriting, [&] {
+            QSqlQuery current = Prepare(FConnection, "SELECT note FROM runs WHERE run = ?");
+            current.addBindValue(run);
+            Execute(current);
+            if (!current.next())
+                throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
+            const QString old = current.value(0).toString();
+            current.finish();
+            if (old != text)
+                Append({0, run, TCorrection::TField::Note, old, text, QString(), QDateTime::currentDateTimeUtc(),
+                        operatorName});
+        });
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
+void TJournal::Append(const TCorrection& correction)
+{
+    QSqlQuery insert = Prepare(FConnection, "INSERT INTO corrections (run, field, old, new, reason, at, operator)"
+                                            " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert.addBindValue(correction.Run);
+    insert.addBindValue(correction.FieldName());
+    insert.addBindValue(NullIfEmpty(correction.Old.isEmpty(), correction.Old));
+    insert.addBindValue(correction.New);
+    insert.addBindValue(correction.Reason);
+    insert.addBindValue(correction.At.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'"));
+    insert.addBindValue(correction.Operator);
+    Execute(insert);
+    QSqlQuery update = Prepare(FConnection, correction.Field == TCorrection::TField::Note
+                                                ? "UPDATE runs SET note = nullif(?, '') WHERE run = ?"
+                                                : "UPDATE runs SET original_subject = coalesce(original_subject,"
+                                                  " subject), subject = ? WHERE run = ?");
+    update.addBindValue(correction.New);
+    update.addBindValue(correction.Run);
+    Execute(update);
+}
+
+std::vector<TCorrection> TJournal::Corrections(qint64 run)
+{
+    Open();
+    std::vector<TCorrection> trail;
+    try {
+        QSqlQuery query = Prepare(FConnection, "SELECT id, field, old, new, reason, at, operator FROM corrections"
+                                               " WHERE run = ? ORDER BY id");
+        query.addBindValue(run);
+        Execute(query);
+        while (query.next())
+            trail.push_back({query.value(0).toLongLong(), run, TCorrection::FieldFromName(query.value(1).toString()),
+                             query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
+                             query.value(5).toDateTime(), query.value(6).toString()});
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+    return trail;
+}
+
+QStringList TJournal::Subjects()
+{
+    Open();
+    QStringList subjects;
+    try {
+        QSqlQuery query = Execute(FConnection, "SELECT subject FROM runs UNION SELECT original_subject FROM runs"
+                                               " WHERE original_subject IS NOT NULL");
+        while (query.next())
+            subjects << query.value(0).toString();
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+    return subjects;
 }
 
 int TJournal::SchemaVersion()

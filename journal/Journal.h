@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "Correction.h"
 #include "FileIdentity.h"
 #include "HistoryRow.h"
 #include "JournalRun.h"
@@ -48,6 +49,19 @@ public:
     // The runs asked for, in that order; numbers the journal does not have are left out.
     std::vector<TJournalRun> Load(std::span<const qint64> runs);
 
+    // Changes the subject code of the runs to code (cleaned as every code is), each
+    // change appended to the trail with the reason and the operator, in one transaction.
+    // A run whose code is already code is left as it is. Throws TJournalError when the
+    // code is empty, the reason is missing or a run is not in the journal.
+    void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason,
+                        const QString& operatorName);
+    // Attaches a note to the run (the last one is the run's note), kept in the trail.
+    void AttachNote(qint64 run, const QString& note, const QString& operatorName);
+    // The run's trail, oldest first.
+    std::vector<TCorrection> Corrections(qint64 run);
+    // Every subject code in the journal, as recorded and as corrected.
+    QStringList Subjects();
+
     int SchemaVersion();
 
     // A message for the operator about a damaged file that was set aside, once; empty
@@ -60,6 +74,7 @@ private:
     void OpenOnce();
     void MakeJournalPrivate() const;
     void Insert(TJournalRun& run);
+    void Append(const TCorrection& correction);
     void Close();
     void Configure();
     void CheckIntegrity();

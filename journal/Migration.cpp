@@ -16,6 +16,10 @@ int MigrateSchema(const QSqlDatabase& database, const QString& begin, std::span<
                 continue;
             for (const QString& statement : step.Statements)
                 Execute(database, statement);
+            if (step.Transform)
+                step.Transform(database);
+            for (const QString& statement : step.Cleanup)
+                Execute(database, statement);
         }
         writeVersion(latest);
     });

@@ -7,11 +7,14 @@
 class QSqlDatabase;
 
 // One step of a database's schema: the statements that bring a database of version
-// Version - 1 to Version. Steps are only ever appended: the data outlives every
-// release, and readers of older releases keep to the columns of version 1.
+// Version - 1 to Version, then, for what SQL alone cannot compute, Transform, and after
+// it the statements of Cleanup. Steps are only ever appended: the data outlives every
+// release.
 struct TMigration {
     int Version;
     QStringList Statements;
+    std::function<void(const QSqlDatabase&)> Transform = {};
+    QStringList Cleanup = {};
 };
 
 // Brings a database up to date in one transaction, opened with begin, so that a failed

@@ -44,14 +44,6 @@ QString Seconds(const std::optional<double>& hundredths, int decimals)
     return hundredths ? QString::number(*hundredths / 100.0, 'f', decimals).replace('.', ',') : QString();
 }
 
-// A summary time the apparatus reported (anything but 255,255), in hundredths.
-std::optional<int> SummaryHundredths(TTimePair pair)
-{
-    if (pair.Seconds == TTimePair::Missing && pair.Hundredths == TTimePair::Missing)
-        return std::nullopt;
-    return MakeTime(pair.Seconds, pair.Hundredths);
-}
-
 template <class T>
 QString Number(const std::optional<T>& value)
 {
@@ -61,20 +53,27 @@ QString Number(const std::optional<T>& value)
 QStringList RunFields(const TJournalRun& run)
 {
     const std::optional<TTestSettings>& settings = run.Settings;
-    return {run.Run ? QString::number(run.Run) : QString(),
+    return {Field(run.Station),
+            run.Run ? QString::number(run.Run) : QString(),
             Field(run.RecordedAtText()),
             Field(run.Subject),
+            Field(run.OriginalSubject),
             Field(run.Port),
             settings ? QString::number(settings->Programme) : QString(),
-            settings ? QString::number(settings->Tempo) : QString(),
+            Number(run.UsedTempo()),
             settings ? HandName(settings->Hand) : QString(),
             settings ? LayoutName(settings->Layout) : QString(),
             settings ? QString::number(settings->Stimuli) : QString(),
-            run.Status()};
+            run.Status(),
+            Field(run.Operator),
+            Field(run.Software),
+            Field(run.Note)};
 }
 
-const QStringList RunColumns{"run",  "recorded_at", "subject", "port",    "programme",
-                             "tempo", "hand",       "layout",  "stimuli", "status"};
+// Every station numbers its runs from 1: station and run together name a run.
+const QStringList RunColumns{"station", "run",     "recorded_at", "subject", "original_subject",
+                             "port",    "programme", "tempo",     "hand",    "layout",
+                             "stimuli", "status",  "operator",    "software", "note"};
 
 QStringList FigureFields(const TJournalRun& run)
 {
@@ -107,21 +106,14 @@ void AddLine(QByteArray& csv, const QStringList& fields)
 
 QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
 {
-    // Runs of the laboratory database come from several stations: they name theirs first.
-    const bool stations =
-        std::any_of(runs.begin(), runs.end(), [](const TJournalRun& run) { return !run.Station.isEmpty(); });
-    const QStringList runColumns = (stations ? QStringList{"station"} : QStringList{}) + RunColumns;
-    const auto runFields = [stations](const TJournalRun& run) {
-        return (stations ? QStringList{Field(run.Station)} : QStringList{}) + RunFields(run);
-    };
 
     QByteArray csv("\xEF\xBB\xBF");
     if (layout == TCsvLayout::PerStimulus) {
-        AddLine(csv, runColumns + QStringList{"number", "time_s"});
+        AddLine(csv, RunColumns + QStringList{"number", "time_s"});
         for (const TJournalRun& run : runs) {
             if (!run.Results)
                 continue;
-            const QStringList fields = runFields(run);
+            const QStringList fields = RunFields(run);
             int number = 0;
             for (const TTimePair pair : run.Results->Times)
                 AddLine(csv, fields + QStringList{QString::number(++number), Seconds(StimulusHundredths(pair))});
@@ -132,13 +124,13 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     std::size_t columns = 0;
     for (const TJournalRun& run : runs)
         columns = std::max(columns, run.Results ? run.Results->Times.size() : 0);
-    QStringList header = runColumns + FigureColumns;
+    QStringList header = RunColumns + FigureColumns;
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
     AddLine(csv, header);
 
     for (const TJournalRun& run : runs) {
-        QStringList fields = runFields(run) + FigureFields(run);
+        QStringList fields = RunFields(run) + FigureFields(run);
         const std::size_t count = run.Results ? run.Results->Times.size() : 0;
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());

@@ -1,54 +1,127 @@
 #include "RunRows.h"
 
 #include <QSqlQuery>
-#include <QVariant>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
+#include "RunStatistics.h"
+#include "TimeText.h"
+
 namespace {
 
-std::optional<int> OptionalInt(const QVariant& value)
+QVariant Rounded(const std::optional<double>& value)
 {
-    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+    return value ? QVariant(int(std::lround(*value))) : QVariant();
+}
+
+std::optional<TTestSettings> SettingsFromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() != 2)
+        return std::nullopt;
+    return DecodeSettings({std::uint8_t(bytes[0]), std::uint8_t(bytes[1])});
 }
 
 }  // namespace
 
+QVariant OptionalValue(const std::optional<int>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
 QString RunColumns()
 {
-    return "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status, frame";
+    return "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status, frame, sent, station,"
+           " operator, software, original_subject, note";
+}
+
+std::optional<TTestSettings> SettingsFromColumns(const QVariant& programme, const QVariant& tempo,
+                                                 const QVariant& hand, const QVariant& layout,
+                                                 const QVariant& stimuli)
+{
+    const auto handName = HandFromName(hand.toString());
+    const auto layoutName = LayoutFromName(layout.toString());
+    if (programme.isNull() || tempo.isNull() || !handName || !layoutName || stimuli.isNull())
+        return std::nullopt;
+    return TTestSettings{programme.toInt(), tempo.toInt(), *handName, *layoutName, stimuli.toInt()};
+}
+
+std::optional<TTestResults> ResultsFromFrame(const QString& status, const QByteArray& frame)
+{
+    if (status != "ok")
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.constData());
+    return DecodeFrame(std::span(bytes, std::size_t(frame.size())));
 }
 
 TJournalRun ReadRun(const QSqlQuery& query)
 {
     TJournalRun run;
-    run.RecordedAt = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
+    // Text in the local journal, a timestamp in the laboratory's.
+    run.RecordedAt = query.value(0).toDateTime();
     run.Subject = query.value(1).toString();
     run.Port = query.value(2).toString();
-    const auto hand = HandFromName(query.value(5).toString());
-    const auto layout = LayoutFromName(query.value(6).toString());
-    if (!query.value(3).isNull() && !query.value(4).isNull() && hand && layout && !query.value(7).isNull())
-        run.Settings = TTestSettings{query.value(3).toInt(), query.value(4).toInt(), *hand, *layout,
-                                     query.value(7).toInt()};
+    // The bytes sent are the truth; runs forwarded before they were kept have only the
+    // columns.
+    run.Settings = SettingsFromBytes(query.value(10).toByteArray());
+    if (!run.Settings)
+        run.Settings = SettingsFromColumns(query.value(3), query.value(4), query.value(5), query.value(6),
+                                           query.value(7));
     run.Frame = query.value(9).toByteArray();
-    if (query.value(8).toString() == "ok") {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(run.Frame.constData());
-        run.Results = DecodeFrame(std::span(bytes, std::size_t(run.Frame.size())));
-    }
+    run.Results = ResultsFromFrame(query.value(8).toString(), run.Frame);
+    run.Station = query.value(11).toString();
+    run.Operator = query.value(12).toString();
+    run.Software = query.value(13).toString();
+    run.OriginalSubject = query.value(14).toString();
+    run.Note = query.value(15).toString();
     return run;
+}
+
+QString HistoryColumns()
+{
+    return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
+           " original_subject, note, operator";
 }
 
 THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
 {
+    const auto optionalInt = [&](int column) {
+        const QVariant value = query.value(first + column);
+        return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+    };
     THistoryRow row;
     row.Run = query.value(first).toLongLong();
-    row.RecordedAt = query.value(first + 1).toString();
+    row.RecordedAt = query.value(first + 1).toDateTime();
     row.Subject = query.value(first + 2).toString();
-    row.Programme = OptionalInt(query.value(first + 3));
-    row.Count = OptionalInt(query.value(first + 4));
-    row.Correct = OptionalInt(query.value(first + 5));
-    row.Errors = OptionalInt(query.value(first + 6));
-    row.Mean = query.value(first + 7).toString();
+    row.Programme = optionalInt(3);
+    row.Count = optionalInt(4);
+    row.Correct = optionalInt(5);
+    row.Errors = optionalInt(6);
+    const std::optional<int> mean = optionalInt(7);
     row.Damaged = query.value(first + 8).toString() != "ok";
+    row.Mean = row.Damaged ? QString() : mean ? QString::fromStdString(FormatTime(*mean))
+                                              : QString::fromStdString(std::string(NoSummaryTimeText));
+    row.Corrected = !query.value(first + 9).isNull();
+    row.Note = query.value(first + 10).toString();
+    row.Operator = query.value(first + 11).toString();
     return row;
+}
+
+QVariantList StoredFigures(const TJournalRun& run)
+{
+    if (!run.Results)
+        return {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    const TRunStatistics statistics = run.Statistics();
+    return {OptionalValue(SummaryHundredths(run.Results->LongestTime)),
+            OptionalValue(SummaryHundredths(run.Results->ShortestTime)),
+            OptionalValue(SummaryHundredths(run.Results->MeanTime)), Rounded(statistics.Median),
+            Rounded(statistics.StdDev)};
+}
+
+QVariant SentBytes(const std::optional<TTestSettings>& settings)
+{
+    if (!settings)
+        return QVariant();
+    const TSettingsBytes bytes = EncodeSettings(*settings);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }

@@ -1,21 +1,38 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 #include "HistoryRow.h"
 #include "JournalRun.h"
 
 class QSqlQuery;
 
-// A run read back from the table runs, whose columns are the same in the local journal
-// and in the laboratory database.
+// A run written into and read back from the table runs, whose columns are the same in
+// the local journal and in the laboratory database.
 
 // The columns ReadRun takes, in its order.
 QString RunColumns();
 // The run in the current row of a query that selected RunColumns() first. Its number
-// and station are the caller's to set.
+// is the caller's to set.
 TJournalRun ReadRun(const QSqlQuery& query);
 // What the history lists of the run in the current row, whose columns from first on are
-// its number, recorded_at, subject, programme, answered + missed, correct, errors, mean
-// and status.
+// its number and HistoryColumns().
 THistoryRow ReadHistoryRow(const QSqlQuery& query, int first);
+QString HistoryColumns();
+
+// The settings kept in the columns programme, tempo, hand, layout and stimuli, when all
+// are there.
+std::optional<TTestSettings> SettingsFromColumns(const QVariant& programme, const QVariant& tempo,
+                                                 const QVariant& hand, const QVariant& layout,
+                                                 const QVariant& stimuli);
+// The decoded frame of a run whose status is "ok".
+std::optional<TTestResults> ResultsFromFrame(const QString& status, const QByteArray& frame);
+
+// What is stored of a run: the columns longest, shortest, mean, median and std_dev in
+// whole hundredths, NULL where there is no figure.
+QVariantList StoredFigures(const TJournalRun& run);
+// The column sent: the two bytes the settings went to the apparatus as.
+QVariant SentBytes(const std::optional<TTestSettings>& settings);
+QVariant OptionalValue(const std::optional<int>& value);

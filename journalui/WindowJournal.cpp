@@ -32,6 +32,7 @@
 #include "PrivateFiles.h"
 #include "RunReport.h"
 #include "Session.h"
+#include "StationIdentity.h"
 #include "SubjectField.h"
 
 namespace {
@@ -58,7 +59,11 @@ QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffi
     if (runs.size() != 1)
         return QString("wyniki-%1-badan.%2").arg(runs.size()).arg(suffix);
     const TJournalRun& run = runs.front();
-    QString name = run.Run ? QString("wynik-%1").arg(run.Run) : "wynik-" + run.RecordedAt.toString("yyyyMMdd-HHmmss");
+    // Every station numbers its runs from 1: the station keeps two stations' files apart.
+    QString name = "wynik-";
+    if (!run.Station.isEmpty())
+        name += NamePiece(run.Station) + "-";
+    name += run.Run ? QString::number(run.Run) : run.RecordedAt.toString("yyyyMMdd-HHmmss");
     if (!run.Subject.isEmpty())
         name += "-" + NamePiece(run.Subject);
     return name + "." + suffix;
@@ -90,6 +95,7 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
         QTimer::singleShot(0, this, [this, notice] { Tell(notice); });
     Subject = new TSubjectField(page, followEnabled);
     FSession.SetSubject(Subject->Code());
+    FSession.SetIdentity(TStationIdentity::Load());
     connect(Subject, &TSubjectField::CodeChanged, &FSession, &TSession::SetSubject);
 
     MenuWyniki = FWindow->menuBar()->addMenu("Wyniki");

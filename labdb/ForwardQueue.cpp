@@ -63,10 +63,11 @@ bool TForwardQueue::Open()
             QSqlQuery query(database);
             // An acknowledgement lost to a power cut only sends the run once more.
             if (!query.exec("PRAGMA synchronous = NORMAL") ||
-                !query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded'"))
+                !query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                            " AND name IN ('forwarded', 'forwarded_corrections')"))
                 failure = query.lastError();
             else
-                ready = query.next() && query.value(0).toInt() == 1;
+                ready = query.next() && query.value(0).toInt() == 2;
         }
     }
     // The connection is let go only once nothing uses it.
@@ -143,19 +144,25 @@ void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
 {
     if (runs.empty() || !Open())
         return;
+    std::vector<qint64> numbers;
+    for (const TForwardedRun& run : runs)
+        numbers.push_back(run.Run);
+    Acknowledge("forwarded", "run", numbers);
+}
+
+void TForwardQueue::Acknowledge(const QString& table, const QString& column, const std::vector<qint64>& numbers)
+{
     const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
-    // In UTC: local time would need the time zone, which only the window's thread reads.
     TJournalRun now;
     now.RecordedAt = QDateTime::currentDateTimeUtc();
-    now.RecordedAt = now.RecordedAt.addMSecs(-now.RecordedAt.time().msec());
-    const QString at = now.RecordedAtText();
+    const QString at = now.StoredTimeText();
     try {
         InTransaction(database, "BEGIN IMMEDIATE", [&] {
-            QSqlQuery query(database);
-            query.prepare("INSERT OR IGNORE INTO forwarded (target, run, at) VALUES (?, ?, ?)");
-            for (const TForwardedRun& run : runs) {
+            QSqlQuery query = Prepare(database, QString("INSERT OR IGNORE INTO %1 (target, %2, at) VALUES (?, ?, ?)")
+                                                    .arg(table, column));
+            for (const qint64 number : numbers) {
                 query.addBindValue(FTarget);
-                query.addBindValue(run.Run);
+                query.addBindValue(number);
                 query.addBindValue(at);
                 Execute(query);
             }
@@ -163,4 +170,40 @@ void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
     } catch (const TSqlFailure& failure) {
         Fail(FPath, failure.Error);
     }
+}
+
+std::vector<TCorrection> TForwardQueue::NextCorrections(int limit)
+{
+    std::vector<TCorrection> corrections;
+    if (!Open())
+        return corrections;
+    QSqlQuery query(QSqlDatabase::database(FConnection, false));
+    query.setForwardOnly(true);
+    query.prepare("SELECT id, run, field, old, new, reason, at, operator FROM corrections c"
+                  " WHERE EXISTS (SELECT 1 FROM forwarded f WHERE f.target = ? AND f.run = c.run)"
+                  " AND NOT EXISTS (SELECT 1 FROM forwarded_corrections f WHERE f.target = ? AND f.id = c.id)"
+                  " ORDER BY id LIMIT ?");
+    query.addBindValue(FTarget);
+    query.addBindValue(FTarget);
+    query.addBindValue(limit);
+    if (!query.exec())
+        Fail(FPath, query.lastError());
+    while (query.next())
+        corrections.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                               TCorrection::FieldFromName(query.value(2).toString()), query.value(3).toString(),
+                               query.value(4).toString(), query.value(5).toString(), query.value(6).toDateTime(),
+                               query.value(7).toString()});
+    if (query.lastError().isValid())
+        Fail(FPath, query.lastError());
+    return corrections;
+}
+
+void TForwardQueue::AcknowledgeCorrections(std::span<const TCorrection> corrections)
+{
+    if (corrections.empty() || !Open())
+        return;
+    std::vector<qint64> numbers;
+    for (const TCorrection& correction : corrections)
+        numbers.push_back(correction.Id);
+    Acknowledge("forwarded_corrections", "id", numbers);
 }

@@ -170,6 +170,14 @@ void TForwardWorker::Send(TForwardStatus& status)
         if (ChangeComing())
             break;
     }
+    // Corrections follow the runs they correct, in the order they were made.
+    for (;;) {
+        const std::vector<TCorrection> corrections = FQueue->NextCorrections(FTiming.Batch);
+        if (corrections.empty() || TWorkerThread::Interrupted() || ChangeComing())
+            break;
+        FDatabase->StoreCorrections(FSettings.Station, corrections);
+        FQueue->AcknowledgeCorrections(corrections);
+    }
     status.Waiting = FQueue->WaitingCount();
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <atomic>
 #include <optional>
@@ -216,7 +217,8 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
                                         "INSERT INTO stimuli (station, local_run, number, time)"
                                         " SELECT ?::text, ?::bigint, n, t FROM unnest(?::integer[], ?::integer[])"
                                         " AS s(n, t)");
-            QSqlQuery existing = Prepare(database, "SELECT recorded_at, subject, port, status, frame FROM runs"
+            QSqlQuery existing = Prepare(database, "SELECT recorded_at, subject, original_subject, port, status, frame"
+                                                   " FROM runs"
                                                    " WHERE station = ? AND local_run = ?");
             for (const TForwardedRun& run : runs) {
                 insert.addBindValue(station);
@@ -240,8 +242,15 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
                 existing.addBindValue(station);
                 existing.addBindValue(run.Run);
                 Execute(existing);
-                bool same = existing.next();
-                for (const QString column : {"recorded_at", "subject", "port", "status"})
+                bool same = existing.next() && existing.value("recorded_at").toDateTime() ==
+                                                   run.Value("recorded_at").toDateTime();
+                // The subject may have been corrected since: the code recorded is the same.
+                const auto recordedSubject = [](const QVariant& original, const QVariant& subject) {
+                    return original.isNull() ? subject.toString() : original.toString();
+                };
+                same = same && recordedSubject(existing.value("original_subject"), existing.value("subject")) ==
+                                   recordedSubject(run.Value("original_subject"), run.Value("subject"));
+                for (const QString column : {"port", "status"})
                     same = same && existing.value(column).toString() == run.Value(column).toString();
                 same = same && existing.value("frame").toByteArray() == run.Value("frame").toByteArray();
                 existing.finish();
@@ -263,6 +272,47 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
     // Only now that the statements are gone can the connection be closed.
     if (failed)
         Fail(*failed, deadline);
+}
+
+void TLabDatabase::StoreCorrections(const QString& station, std::span<const TCorrection> corrections)
+{
+    RequireOpen();
+    TAnswerDeadline deadline = Watch();
+    try {
+        const QSqlDatabase database = Connection();
+        InTransaction(database, "BEGIN", [&] {
+            QSqlQuery insert = Prepare(database, "INSERT INTO corrections (station, local_id, local_run, field, old,"
+                                                 " new, reason, at, operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                                 " ON CONFLICT (station, local_id) DO NOTHING RETURNING local_id");
+            QSqlQuery subject = Prepare(database, "UPDATE runs SET original_subject = coalesce(original_subject,"
+                                                  " subject), subject = ? WHERE station = ? AND local_run = ?");
+            QSqlQuery note = Prepare(database, "UPDATE runs SET note = nullif(?, '') WHERE station = ?"
+                                               " AND local_run = ?");
+            for (const TCorrection& correction : corrections) {
+                insert.addBindValue(station);
+                insert.addBindValue(correction.Id);
+                insert.addBindValue(correction.Run);
+                insert.addBindValue(correction.FieldName());
+                insert.addBindValue(correction.Old.isEmpty() ? QVariant() : QVariant(correction.Old));
+                insert.addBindValue(correction.New);
+                insert.addBindValue(correction.Reason);
+                insert.addBindValue(correction.At.toUTC().toString(Qt::ISODate));
+                insert.addBindValue(correction.Operator);
+                Execute(insert);
+                const bool inserted = insert.next();
+                insert.finish();
+                if (!inserted)
+                    continue;
+                QSqlQuery& update = correction.Field == TCorrection::TField::Note ? note : subject;
+                update.addBindValue(correction.New);
+                update.addBindValue(station);
+                update.addBindValue(correction.Run);
+                Execute(update);
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        Fail(failure.Error, deadline);
+    }
 }
 
 QStringList TLabDatabase::Stations()
@@ -288,11 +338,11 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
     TLabHistory history;
     try {
         QSqlQuery query = Prepare(Connection(),
-                                  "SELECT station, local_run, recorded_at, subject, programme, answered + missed,"
-                                  " correct, errors, mean, status, count(*) OVER ()"
-                                  " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
-                                  " AND strpos(lower(subject), lower(coalesce(?::text, ''))) > 0"
-                                  " ORDER BY recorded_at::timestamptz DESC, station, local_run DESC LIMIT ?");
+                                  QString("SELECT station, local_run, %1, count(*) OVER ()"
+                                          " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
+                                          " AND strpos(lower(subject), lower(btrim(coalesce(?::text, '')))) > 0"
+                                          " ORDER BY recorded_at DESC, station, local_run DESC LIMIT ?")
+                                      .arg(HistoryColumns()));
         query.addBindValue(station);
         query.addBindValue(station);
         query.addBindValue(subject);
@@ -300,7 +350,7 @@ TLabHistory TLabDatabase::History(const QString& station, const QString& subject
         Execute(query);
         while (query.next()) {
             history.Rows.push_back({query.value(0).toString(), ReadHistoryRow(query, 1)});
-            history.Matching = query.value(10).toLongLong();
+            history.Matching = query.value(query.record().count() - 1).toLongLong();
         }
         if (query.lastError().isValid())
             throw TSqlFailure{query.lastError()};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AnswerDeadline.h"
+#include "Correction.h"
 #include "ForwardedRun.h"
 #include "JournalRun.h"
 #include "LabAddress.h"
@@ -52,6 +53,11 @@ public:
     // once; if that run is another one (the same name given to two stations, or a
     // journal started anew) nothing is stored and the reason is thrown.
     void Store(const QString& station, std::span<const TForwardedRun> runs);
+
+    // Stores a station's corrections of runs it stored before, in one transaction, oldest
+    // first; each changes the run's current subject code or note. One stored before is
+    // left as it is.
+    void StoreCorrections(const QString& station, std::span<const TCorrection> corrections);
 
     QStringList Stations();
     // The newest runs at most limit: of one station (or all for an empty name) whose

@@ -1,15 +1,16 @@
 #include "LabSettings.h"
 
 #include <QSettings>
-#include <QSysInfo>
 
 #include "LabDbError.h"
 #include "Preferences.h"
+#include "StationIdentity.h"
 
 namespace {
 
 const QString AddressKey = "Baza laboratorium";
 const QString StationKey = "Stacja";
+const QString StationName = "nazwa stacji";
 const char* const EnvironmentName = "VELMORA_DATABASE";
 
 }  // namespace
@@ -20,32 +21,21 @@ TLabSettings TLabSettings::Load()
     TLabSettings settings;
     settings.SavedUri = preferences.value(AddressKey).toString().trimmed();
     settings.EnvironmentUri = qEnvironmentVariable(EnvironmentName).trimmed();
-    settings.Station = preferences.value(StationKey).toString().trimmed();
-    try {
-        settings.Station = CheckedStation(settings.Station);
-    } catch (const TLabDbError&) {
-        settings.Station = DefaultStation();
-    }
+    settings.Station = TStationIdentity::Load().Station;
     return settings;
 }
 
 QString TLabSettings::DefaultStation()
 {
-    const QString host = QSysInfo::machineHostName().trimmed().left(MaxStationLength);
-    return host.isEmpty() ? QString("stacja") : host;
+    return TStationIdentity::DefaultStation();
 }
 
 QString TLabSettings::CheckedStation(const QString& name)
 {
-    const QString station = name.trimmed();
-    if (station.isEmpty())
-        throw TLabDbError("nazwa stacji nie może być pusta");
-    if (station.size() > MaxStationLength)
-        throw TLabDbError(QString("nazwa stacji może mieć najwyżej %1 znaków").arg(MaxStationLength));
-    for (const QChar c : station)
-        if (c.category() == QChar::Other_Control)
-            throw TLabDbError("nazwa stacji nie może zawierać znaków sterujących");
-    return station;
+    const QString problem = TStationIdentity::NameProblem(name, StationName);
+    if (!problem.isEmpty())
+        throw TLabDbError(problem);
+    return name.trimmed();
 }
 
 void TLabSettings::Save() const

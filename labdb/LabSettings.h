@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "StationIdentity.h"
+
 // A station's part in the laboratory database: where the database is and the name the
 // station's runs go under. Both are kept in the user's preferences (never opcje.opt);
 // VELMORA_DATABASE, when set, stands above the address kept there.
 class TLabSettings {
 public:
-    static constexpr int MaxStationLength = 64;
+    static constexpr int MaxStationLength = TStationIdentity::MaxNameLength;
 
     static TLabSettings Load();
     // The computer's host name.

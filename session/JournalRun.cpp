@@ -54,6 +54,18 @@ QString TJournalRun::RecordedAtText() const
            QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
 }
 
+QString TJournalRun::StoredTimeText() const
+{
+    return RecordedAt.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'");
+}
+
+std::optional<int> TJournalRun::UsedTempo() const
+{
+    if (!Settings || Settings->Programme != 1)
+        return std::nullopt;
+    return Settings->Tempo;
+}
+
 TRunStatistics TJournalRun::Statistics() const
 {
     return Results ? ComputeStatistics(*Results) : TRunStatistics{};

@@ -22,11 +22,20 @@ public:
     // The run number the journal gave it; 0 until it is recorded.
     qint64 Run = 0;
     QDateTime RecordedAt;
-    // The station that recorded it, for a run of the laboratory database; empty for a
-    // run of this console's own journal.
+    // The station that recorded it; with Run, the run's key everywhere. Empty only for a
+    // run recorded before stations were named.
     QString Station;
+    // The current subject code: the one recorded, or the last correction's.
     QString Subject;
+    // The code the run was recorded under, when a correction changed it; empty otherwise.
+    QString OriginalSubject;
     QString Port;
+    // Who ran the test, and the version of the program that recorded it; empty for a run
+    // recorded before they were kept.
+    QString Operator;
+    QString Software;
+    // The last note attached to the run afterwards; empty when none was.
+    QString Note;
     // Nothing when START came without PRZEŚLIJ PARAMETRY in the console's life.
     std::optional<TTestSettings> Settings;
     QByteArray Frame;
@@ -42,6 +51,11 @@ public:
     QString Status() const;
     // ISO 8601 with the offset always written out: 2025-03-14T09:26:53+01:00.
     QString RecordedAtText() const;
+    // ISO 8601 in UTC, as the journal stores it: 2025-03-14T08:26:53Z.
+    QString StoredTimeText() const;
+    // The tempo the apparatus ran at: only programme 1 keeps one, the others are free
+    // (the tempo sent with them is in the settings all the same).
+    std::optional<int> UsedTempo() const;
     TRunStatistics Statistics() const;
 
     // As the window shows them: "01,23", or "--,--" when the apparatus did not report

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "SubjectCode.h"
+#include "Version.h"
 
 void TSession::SettingsSent(const TTestSettings& settings)
 {
@@ -34,8 +35,11 @@ void TSession::SetSubject(const QString& code)
 TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const
 {
     run.RecordedAt = TJournalRun::Now();
+    run.Station = FIdentity.Station;
     run.Subject = FSubject;
     run.Port = port;
+    run.Operator = FIdentity.Operator;
+    run.Software = QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size()));
     run.Settings = FSentSettings;
     return run;
 }

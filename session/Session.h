@@ -7,6 +7,7 @@
 #include "JournalRun.h"
 #include "Protocol.h"
 #include "ShownTable.h"
+#include "StationIdentity.h"
 
 // What this console's window is about, apart from its widgets: the settings sent to the
 // apparatus, whether a run is awaited, the receptions of the line, the run and the
@@ -29,6 +30,10 @@ public:
     int RunProgramme() const { return FRunProgramme; }
     void RunStarted(int checkedProgramme);
     void WaitEnded();
+
+    // The station and operator every reception is recorded under.
+    const TStationIdentity& Identity() const { return FIdentity; }
+    void SetIdentity(const TStationIdentity& identity) { FIdentity = identity; }
 
     const QString& Subject() const { return FSubject; }
     void SetSubject(const QString& code);
@@ -72,6 +77,7 @@ private:
     bool FRunAwaited = false;
     int FRunProgramme = 0;
     QString FSubject;
+    TStationIdentity FIdentity;
     std::optional<TJournalRun> FShownRun;
     TShownTable FTable;
 };

@@ -8,6 +8,8 @@ class TestRunStatistics : public QObject {
 private slots:
     void statistics_data();
     void statistics();
+    void summaryHundredths_data();
+    void summaryHundredths();
 };
 
 using Records = QList<QPair<int, int>>;
@@ -58,6 +60,27 @@ void TestRunStatistics::statistics()
     QCOMPARE(statistics.StdDev.has_value(), stdDev >= 0);
     if (stdDev >= 0)
         QCOMPARE(*statistics.StdDev, stdDev);
+}
+
+void TestRunStatistics::summaryHundredths_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<int>("expected");  // -1: not reported
+
+    QTest::newRow("ordinary") << 0 << 44 << 44;
+    QTest::newRow("hundredths as they came") << 1 << 150 << 250;
+    QTest::newRow("one byte 0xFF is still a time") << 255 << 10 << 25510;
+    QTest::newRow("not reported") << 255 << 255 << -1;
+}
+
+void TestRunStatistics::summaryHundredths()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, hundredths);
+    QFETCH(int, expected);
+    const std::optional<int> time = SummaryHundredths({std::uint8_t(seconds), std::uint8_t(hundredths)});
+    QCOMPARE(time.value_or(-1), expected);
 }
 
 QTEST_APPLESS_MAIN(TestRunStatistics)
