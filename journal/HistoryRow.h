@@ -16,8 +16,8 @@ struct THistoryRow {
     std::optional<int> Errors;
     QString Mean;  // "00,44"; "--,--" when the apparatus did not report it
     bool Damaged = false;
-    // The subject code was corrected after the run was recorded.
-    bool Corrected = false;
+    // The code recorded, when a correction changed it since; empty otherwise.
+    QString OriginalSubject;
     QString Note;
     QString Operator;
 };

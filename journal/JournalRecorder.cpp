@@ -133,3 +133,15 @@ std::vector<TJournalRun> TJournalRecorder::WindowRuns() const
         runs.insert(shown->Run ? runs.begin() : runs.end(), *shown);
     return runs;
 }
+
+void TJournalRecorder::CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason)
+{
+    FJournal.CorrectSubject(runs, code, reason, FSession.Identity().Operator);
+    emit Amended();
+}
+
+void TJournalRecorder::AttachNote(qint64 run, const QString& note)
+{
+    FJournal.AttachNote(run, note, FSession.Identity().Operator);
+    emit Amended();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <span>
 #include <vector>
 
 #include "Journal.h"
@@ -40,8 +41,15 @@ public:
     // written. Throws TJournalError, keeping them, when they cannot be written.
     QStringList SaveToFiles();
 
+    // A subject code corrected or a note attached, under the session's operator. Throw
+    // TJournalError with the reason.
+    void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
+    void AttachNote(qint64 run, const QString& note);
+
 signals:
     void Problem(const QString& text);
+    // A run's subject code or note changed: what shows it, and the forwarding, follow.
+    void Amended();
     // Runs were recorded: a history shown may list them now.
     void Recorded();
     void UnrecordedChanged();

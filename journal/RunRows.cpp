@@ -101,7 +101,7 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.Damaged = query.value(first + 8).toString() != "ok";
     row.Mean = row.Damaged ? QString() : mean ? QString::fromStdString(FormatTime(*mean))
                                               : QString::fromStdString(std::string(NoSummaryTimeText));
-    row.Corrected = !query.value(first + 9).isNull();
+    row.OriginalSubject = query.value(first + 9).toString();
     row.Note = query.value(first + 10).toString();
     row.Operator = query.value(first + 11).toString();
     return row;

@@ -15,9 +15,10 @@ QString SettingsText(const std::optional<TTestSettings>& settings)
     if (!settings)
         return "nieznane (START bez PRZEŚLIJ PARAMETRY)";
     const QString count = settings->Stimuli == 73 ? "73 bodźce" : QString("%1 bodźców").arg(settings->Stimuli);
-    return QString("%1; %2 próbek na minutę; ręka %3; %4; %5")
-        .arg(ProgrammeText(settings->Programme))
-        .arg(settings->Tempo)
+    // Only programme 1 runs at a tempo; the others' tempo goes out unused.
+    const QString tempo = settings->Programme == 1 ? QString("; %1 próbek na minutę").arg(settings->Tempo) : QString();
+    return QString("%1%2; ręka %3; %4; %5")
+        .arg(ProgrammeText(settings->Programme), tempo)
         .arg(settings->Hand == THand::Left ? "lewa" : "prawa")
         .arg(settings->Layout == TLayout::Random ? "układ losowy" : "układ stały")
         .arg(count);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "CorrectionDialog.h"
 #include "HistoryModel.h"
 #include "RunActions.h"
 #include "RunSelection.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 150, 55, 50, 62, 45, 72, 110};
+constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 150, 55, 50, 62, 45, 72, 90, 160};
 
 }  // namespace
 
@@ -52,6 +54,14 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     ButtonZapisz = FActions.Zapisz;
     ButtonDrukuj = FActions.Drukuj;
     ButtonZamknij = FActions.Zamknij;
+    ButtonPopraw = new QPushButton("Popraw kod badanego…", this);
+    ButtonPopraw->setObjectName("ButtonPopraw");
+    ButtonPopraw->setToolTip("Zmienia kod badanego zaznaczonych badań; poprzedni kod i powód zostają zapisane");
+    ButtonUwaga = new QPushButton("Uwaga…", this);
+    ButtonUwaga->setObjectName("ButtonUwaga");
+    ButtonUwaga->setToolTip("Dołącza uwagę do wybranego badania");
+    FActions.Row->insertWidget(3, ButtonPopraw);
+    FActions.Row->insertWidget(4, ButtonUwaga);
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -77,6 +87,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&THistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&THistoryDialog::DrukujClick));
+    connect(ButtonPopraw, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawClick));
+    connect(ButtonUwaga, &QPushButton::clicked, this, guarded(&THistoryDialog::UwagaClick));
     connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -100,6 +112,8 @@ void THistoryDialog::UpdateButtons()
                        ? QString("badań: %1").arg(FModel->rowCount())
                        : QString("badań: %1 z %2").arg(FFiltered->rowCount()).arg(FModel->rowCount()));
     EnableRunActions(FActions, CurrentRun() != 0);
+    ButtonPopraw->setEnabled(CurrentRun() != 0);
+    ButtonUwaga->setEnabled(CurrentRun() != 0);
 }
 
 std::vector<qint64> THistoryDialog::SelectedRuns() const
@@ -145,4 +159,41 @@ void THistoryDialog::DrukujClick()
 {
     if (const qint64 run = CurrentRun())
         FJournal.PrintRecorded(run);
+}
+
+void THistoryDialog::PoprawClick()
+{
+    const std::vector<qint64> runs = SelectedRuns();
+    if (runs.empty())
+        return;
+    QStringList numbers;
+    QString code;
+    for (const int row : ChosenRows(Table, FFiltered)) {
+        numbers << QString::number(FModel->Row(row).Run);
+        code = FModel->Row(row).Subject;
+    }
+    const QString what = runs.size() == 1 ? QString("Badanie nr %1, kod „%2”.").arg(numbers.front(), code)
+                                          : QString("Badania nr %1.").arg(numbers.join(", "));
+    TCorrectionDialog dialog(what, code, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FJournal.CorrectSubject(runs, dialog.Code(), dialog.Reason());
+    Reload();
+}
+
+void THistoryDialog::UwagaClick()
+{
+    const int row = CurrentRow(Table, FFiltered);
+    if (row < 0)
+        return;
+    const THistoryRow& run = FModel->Row(row);
+    bool ok = false;
+    const QString note = QInputDialog::getMultiLineText(
+        this, "Uwaga", QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):")
+                           .arg(run.Run),
+        run.Note, &ok);
+    if (!ok)
+        return;
+    FJournal.AttachNote(run.Run, note);
+    Reload();
 }

@@ -15,7 +15,9 @@ class TWindowJournal;
 
 // "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
 // brings the chosen run back into the main window, "Zapisz wyniki jako…" exports the
-// selected runs, "Drukuj…" prints the chosen one. Stays open beside the window.
+// selected runs, "Drukuj…" prints the chosen one, "Popraw kod badanego…" corrects the
+// selected runs' code and "Uwaga…" attaches a note to the chosen one, both leaving a
+// trail. Stays open beside the window.
 class THistoryDialog : public QDialog {
 public:
     THistoryDialog(TWindowJournal& journal, QWidget* parent);
@@ -35,6 +37,8 @@ public:
     QPushButton* ButtonPokaz;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonDrukuj;
+    QPushButton* ButtonPopraw;
+    QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
     // A line at the foot for news the window has beside the journal (the forwarding
     // of runs to the laboratory database); empty otherwise.
@@ -45,6 +49,8 @@ private:
     void PokazClick();
     void ZapiszClick();
     void DrukujClick();
+    void PoprawClick();
+    void UwagaClick();
 
     TWindowJournal& FJournal;
     TRunActions FActions;

@@ -1,6 +1,7 @@
 #include "HistoryModel.h"
 
 #include <QColor>
+#include <QStringList>
 
 namespace {
 
@@ -10,10 +11,23 @@ QVariant Optional(const std::optional<T>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
-// "2025-03-04T09:26:53+01:00" as "2025-03-04 09:26": the time of day where it was recorded.
-QString DateText(const QString& recordedAt)
+// "2025-03-04 09:26" in this computer's time zone.
+QString DateText(const QDateTime& recordedAt)
 {
-    return recordedAt.left(16).replace('T', ' ');
+    return recordedAt.toLocalTime().toString("yyyy-MM-dd HH:mm");
+}
+
+// Damage, a corrected code and the run's note, in one column.
+QString Remarks(const THistoryRow& row)
+{
+    QStringList remarks;
+    if (row.Damaged)
+        remarks << "odbiór uszkodzony";
+    if (!row.OriginalSubject.isEmpty())
+        remarks << QString("kod poprawiony (zapisany jako %1)").arg(row.OriginalSubject);
+    if (!row.Note.isEmpty())
+        remarks << row.Note;
+    return remarks.join("; ");
 }
 
 }  // namespace
@@ -41,8 +55,11 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
         return {};
     const THistoryRow& row = FRows[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole)
-        return index.column() == Subject || index.column() == Status ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                     : int(Qt::AlignRight | Qt::AlignVCenter);
+        return index.column() == Subject || index.column() == Operator || index.column() == Status
+                   ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                   : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == Status)
+        return Remarks(row);
     if (role == Qt::ForegroundRole && row.Damaged)
         return QColor(Qt::darkRed);
     if (role != Qt::DisplayRole)
@@ -56,7 +73,8 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
     case Correct: return Optional(row.Correct);
     case Errors: return Optional(row.Errors);
     case Mean: return row.Mean;
-    case Status: return row.Damaged ? QVariant(QString("odbiór uszkodzony")) : QVariant();
+    case Operator: return row.Operator;
+    case Status: return Remarks(row);
     default: return {};
     }
 }
@@ -66,6 +84,6 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const char* const titles[ColumnCount] = {"Nr",       "Data",  "Badany",      "Program", "Bodźce",
-                                                    "Poprawne", "Błędy", "Średni czas", "Uwagi"};
+                                                    "Poprawne", "Błędy", "Średni czas", "Operator", "Uwagi"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromUtf8(titles[section])) : QVariant();
 }

@@ -60,7 +60,7 @@ int DrawFigures(QPainter& painter, QRect column, const TFigures& figures)
 int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
 {
     painter.setFont(Font(16, true));
-    const QString title = run.Run ? QString("Wynik badania nr %1").arg(run.Run) : QString("Wynik badania");
+    const QString title = run.Title();
     painter.drawText(QRect(0, 0, width, 80), Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setFont(Font(10));
     painter.drawText(QRect(0, 0, width, 80), Qt::AlignRight | Qt::AlignVCenter, "Velmora 2.0");
@@ -75,11 +75,20 @@ int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
     };
     line("Data i godzina", QLocale(QLocale::Polish).toString(run.RecordedAt, "d MMMM yyyy, HH:mm:ss") + "  (" +
                                run.RecordedAtText() + ")");
-    line("Badany", run.Subject.isEmpty() ? QString("(bez kodu)") : run.Subject);
+    line("Badany", (run.Subject.isEmpty() ? QString("(bez kodu)") : run.Subject) +
+                       (run.OriginalSubject.isEmpty() ? QString()
+                                                      : QString("  (poprawiony, zapisany jako %1)").arg(run.OriginalSubject)));
+    line("Stacja", run.Station.isEmpty() ? QString("(nieznana)") : run.Station);
     line("Port", run.Port);
+    if (!run.Operator.isEmpty())
+        line("Operator", run.Operator);
     line("Ustawienia", SettingsText(run.Settings));
     if (run.IsDamaged())
         line("Odbiór", QString("uszkodzony: %1 B bez poprawnej ramki wyników").arg(run.Frame.size()));
+    if (!run.Software.isEmpty())
+        line("Zapisał program", "Velmora " + run.Software);
+    if (!run.Note.isEmpty())
+        line("Uwagi", run.Note);
     y += 20;
     painter.drawLine(0, y, width, y);
     return y + 30;
@@ -182,7 +191,7 @@ void PrintRunReport(QPrinter& printer, const TJournalRun& run)
     painter.drawText(QRect(0, height - 40, width, 40), Qt::AlignLeft | Qt::AlignBottom,
                      "Wydrukowano " + QLocale(QLocale::Polish).toString(QDateTime::currentDateTime(), "d MMMM yyyy, HH:mm"));
     painter.drawText(QRect(0, height - 40, width, 40), Qt::AlignRight | Qt::AlignBottom,
-                     run.Run ? QString("dziennik wyników, badanie nr %1").arg(run.Run)
+                     run.Run ? QString("stacja %1, badanie nr %2").arg(run.Station.isEmpty() ? "?" : run.Station).arg(run.Run)
                              : QString("wynik nie jest zapisany w dzienniku wyników"));
     painter.end();
 }

@@ -38,7 +38,7 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     Edit->setMaxLength(MaxLength);
     Edit->setToolTip("Kod badanego, zapisywany z każdym wynikiem (do 32 znaków)");
     // What CleanSubjectCode would take out is refused as it is typed or pasted.
-    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\p{Cc}\\p{Cf}]*"), Edit));
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(SubjectCodeTypedPattern), Edit));
     Label->setBuddy(Edit);
 
     Edit->setText(CleanSubjectCode(QSettings(PreferencesPath(), QSettings::IniFormat).value(SubjectKey).toString()));

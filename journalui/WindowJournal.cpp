@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <stdexcept>
 
@@ -97,6 +99,7 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     FSession.SetSubject(Subject->Code());
     FSession.SetIdentity(TStationIdentity::Load());
     connect(Subject, &TSubjectField::CodeChanged, &FSession, &TSession::SetSubject);
+    connect(Subject->Edit, &QLineEdit::editingFinished, this, &TWindowJournal::WarnOfCaseTwin);
 
     MenuWyniki = FWindow->menuBar()->addMenu("Wyniki");
     MenuWyniki->setObjectName("MenuWyniki");
@@ -133,6 +136,35 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     // Opened at start-up, so a journal that cannot be written is known before a subject
     // is tested; told once the window is up.
     QTimer::singleShot(0, this, [this] { FRecorder.Open(); });
+}
+
+void TWindowJournal::CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason)
+{
+    FRecorder.CorrectSubject(runs, code, reason);
+}
+
+void TWindowJournal::AttachNote(qint64 run, const QString& note)
+{
+    FRecorder.AttachNote(run, note);
+}
+
+void TWindowJournal::WarnOfCaseTwin()
+{
+    QStringList known;
+    try {
+        known = Journal().Subjects();
+    } catch (const TJournalError&) {
+        // A journal that cannot be read is told of where it is read for itself.
+        return;
+    }
+    const QString twin = CaseTwin(Subject->Code(), known);
+    if (twin.isEmpty())
+        return;
+    FCaseWarning = QString("W dzienniku jest już kod „%1”, różniący się tylko wielkością liter. Czy to ten sam "
+                           "badany?")
+                       .arg(twin);
+    QToolTip::showText(Subject->Edit->mapToGlobal(QPoint(0, Subject->Edit->height())), FCaseWarning,
+                       Subject->Edit);
 }
 
 THistoryDialog* TWindowJournal::History() const

@@ -37,6 +37,8 @@ public:
 
     TJournal& Journal() { return FRecorder.Journal(); }
     const TJournalRecorder& Recorder() const { return FRecorder; }
+    // The last warning of a typed code that differs from a known one only in case.
+    const QString& CaseWarning() const { return FCaseWarning; }
     // The history window, once it has been opened.
     THistoryDialog* History() const;
     // The line at the foot of the history for news beside the journal (the forwarding to
@@ -64,6 +66,8 @@ public:
     void ShowRecorded(qint64 run);
     void SaveRecordedAs(const std::vector<qint64>& runs);
     void PrintRecorded(qint64 run);
+    void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
+    void AttachNote(qint64 run, const QString& note);
 
     // The menu's work without its dialogs. Throw std::runtime_error with a message for
     // the operator.
@@ -85,6 +89,9 @@ public:
 
 private:
     void UpdateActions();
+    // A code that differs from a known one only in case is told at once: it is almost
+    // always the same subject, and would be grouped apart in the laboratory's analysis.
+    void WarnOfCaseTwin();
     void Tell(const QString& text);
     bool SaveToFilesBeforeClosing();
 
@@ -102,5 +109,7 @@ private:
     TChartDrawer FDrawChart;
     TJournalRecorder FRecorder;
     QString FStatusLine;
+    // The last warning of a code differing only in case; empty before the first.
+    QString FCaseWarning;
     QPointer<THistoryDialog> FHistory;
 };

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {110, 50, 110, 150, 55, 50, 62, 45, 72, 110};
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {110, 50, 110, 150, 55, 50, 62, 45, 72, 90, 160};
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 

@@ -35,6 +35,11 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
                 FForwarder->Nudge();
         },
         Qt::QueuedConnection);
+    // A corrected code or a note goes to the laboratory as the run went.
+    connect(&FJournal->Recorder(), &TJournalRecorder::Amended, this, [this] {
+        if (FForwarder)
+            FForwarder->Nudge();
+    });
 
     // A station without a laboratory database runs no thread for one.
     if (FSettings.IsConfigured())

@@ -66,6 +66,14 @@ std::optional<int> TJournalRun::UsedTempo() const
     return Settings->Tempo;
 }
 
+QString TJournalRun::Title() const
+{
+    QString title = Run ? QString("Wynik badania nr %1").arg(Run) : QString("Wynik badania");
+    if (!Station.isEmpty())
+        title += QString(", stacja %1").arg(Station);
+    return title;
+}
+
 TRunStatistics TJournalRun::Statistics() const
 {
     return Results ? ComputeStatistics(*Results) : TRunStatistics{};

@@ -57,6 +57,8 @@ public:
     // (the tempo sent with them is in the settings all the same).
     std::optional<int> UsedTempo() const;
     TRunStatistics Statistics() const;
+    // "Wynik badania nr 3, stacja A": every station numbers its runs from 1.
+    QString Title() const;
 
     // As the window shows them: "01,23", or "--,--" when the apparatus did not report
     // it. Empty for a damaged reception.

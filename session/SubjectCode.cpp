@@ -13,3 +13,20 @@ QString CleanSubjectCode(const QString& text)
             code += c;
     return code.trimmed().left(SubjectCodeMaxLength).trimmed();
 }
+
+QString FoldedSubjectCode(const QString& code)
+{
+    return CleanSubjectCode(code).toCaseFolded();
+}
+
+QString CaseTwin(const QString& code, const QStringList& known)
+{
+    const QString cleaned = CleanSubjectCode(code);
+    if (cleaned.isEmpty() || known.contains(cleaned))
+        return {};
+    const QString folded = cleaned.toCaseFolded();
+    for (const QString& other : known)
+        if (FoldedSubjectCode(other) == folded)
+            return other;
+    return {};
+}
