@@ -16,7 +16,8 @@ struct THistoryRow {
     std::optional<int> Errors;
     QString Mean;  // "00,44"; "--,--" when the apparatus did not report it
     bool Damaged = false;
-    // The code recorded, when a correction changed it since; empty otherwise.
+    // A correction changed the code since; OriginalSubject is the code recorded.
+    bool Corrected = false;
     QString OriginalSubject;
     QString Note;
     QString Operator;

@@ -72,6 +72,7 @@ TJournalRun ReadRun(const QSqlQuery& query)
     run.Station = query.value(11).toString();
     run.Operator = query.value(12).toString();
     run.Software = query.value(13).toString();
+    run.SubjectCorrected = !query.value(14).isNull();
     run.OriginalSubject = query.value(14).toString();
     run.Note = query.value(15).toString();
     return run;
@@ -101,6 +102,7 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.Damaged = query.value(first + 8).toString() != "ok";
     row.Mean = row.Damaged ? QString() : mean ? QString::fromStdString(FormatTime(*mean))
                                               : QString::fromStdString(std::string(NoSummaryTimeText));
+    row.Corrected = !query.value(first + 9).isNull();
     row.OriginalSubject = query.value(first + 9).toString();
     row.Note = query.value(first + 10).toString();
     row.Operator = query.value(first + 11).toString();

@@ -23,8 +23,9 @@ QString Remarks(const THistoryRow& row)
     QStringList remarks;
     if (row.Damaged)
         remarks << "odbiór uszkodzony";
-    if (!row.OriginalSubject.isEmpty())
-        remarks << QString("kod poprawiony (zapisany jako %1)").arg(row.OriginalSubject);
+    if (row.Corrected)
+        remarks << QString("kod poprawiony (zapisany jako %1)")
+                       .arg(row.OriginalSubject.isEmpty() ? QString("(bez kodu)") : row.OriginalSubject);
     if (!row.Note.isEmpty())
         remarks << row.Note;
     return remarks.join("; ");

@@ -76,8 +76,9 @@ int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
     line("Data i godzina", QLocale(QLocale::Polish).toString(run.RecordedAt, "d MMMM yyyy, HH:mm:ss") + "  (" +
                                run.RecordedAtText() + ")");
     line("Badany", (run.Subject.isEmpty() ? QString("(bez kodu)") : run.Subject) +
-                       (run.OriginalSubject.isEmpty() ? QString()
-                                                      : QString("  (poprawiony, zapisany jako %1)").arg(run.OriginalSubject)));
+                       (!run.SubjectCorrected ? QString()
+                                              : QString("  (poprawiony, zapisany jako %1)")
+                                                    .arg(run.OriginalSubject.isEmpty() ? "(bez kodu)" : run.OriginalSubject)));
     line("Stacja", run.Station.isEmpty() ? QString("(nieznana)") : run.Station);
     line("Port", run.Port);
     if (!run.Operator.isEmpty())

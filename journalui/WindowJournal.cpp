@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -123,6 +124,7 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     MenuWyniki->addSeparator();
     ActionOtworzFolder = action("ActionOtworzFolder", "Otwórz folder wyników", QKeySequence(),
                                 &TWindowJournal::OtworzFolderClick);
+    ActionOperator = action("ActionOperator", "Operator…", QKeySequence(), &TWindowJournal::OperatorClick);
     UpdateActions();
 
     connect(&FSession, &TSession::ShownChanged, this, &TWindowJournal::UpdateActions);
@@ -146,6 +148,31 @@ void TWindowJournal::CorrectSubject(std::span<const qint64> runs, const QString&
 void TWindowJournal::AttachNote(qint64 run, const QString& note)
 {
     FRecorder.AttachNote(run, note);
+}
+
+void TWindowJournal::OperatorClick()
+{
+    TStationIdentity identity = FSession.Identity();
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(FWindow, "Operator", "Operator zapisywany z każdym wynikiem na tej stacji:",
+                              QLineEdit::Normal, identity.Operator, &ok);
+    if (!ok)
+        return;
+    SetOperator(name);
+}
+
+void TWindowJournal::SetOperator(const QString& name)
+{
+    const QString problem = TStationIdentity::NameProblem(name, "nazwa operatora");
+    if (!problem.isEmpty())
+        throw std::runtime_error(QString("Nie zmieniono operatora: %1").arg(problem).toStdString());
+    TStationIdentity identity = FSession.Identity();
+    identity.Operator = name.trimmed();
+    FSession.SetIdentity(identity);
+    if (!identity.Save())
+        throw std::runtime_error(
+            QString("Nie można zapisać pliku preferencji %1").arg(Native(PreferencesPath())).toStdString());
 }
 
 void TWindowJournal::WarnOfCaseTwin()

@@ -68,6 +68,9 @@ public:
     void PrintRecorded(qint64 run);
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
+    // The operator of this station from now on, kept for the next start. Throws
+    // std::runtime_error with a message for the operator.
+    void SetOperator(const QString& name);
 
     // The menu's work without its dialogs. Throw std::runtime_error with a message for
     // the operator.
@@ -85,6 +88,7 @@ public:
     QAction* ActionDrukuj;
     QAction* ActionKopiujTabele;
     QAction* ActionOtworzFolder;
+    QAction* ActionOperator;
     TSubjectField* Subject;
 
 private:
@@ -101,6 +105,7 @@ private:
     void DrukujClick();
     void KopiujTabeleClick();
     void OtworzFolderClick();
+    void OperatorClick();
 
     QString AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen);
 

@@ -13,7 +13,7 @@
 #include "WindowJournal.h"
 
 TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
-    : QObject(window), FWindow(window), FJournal(journal), FSettings(TLabSettings::Load())
+    : QObject(window), FWindow(window), FJournal(journal), FSession(session), FSettings(TLabSettings::Load())
 {
     ActionHistoriaPracowni = new QAction("Historia pracowni…", this);
     ActionHistoriaPracowni->setObjectName("ActionHistoriaPracowni");
@@ -105,6 +105,10 @@ void TWindowLabDb::ShowStatus()
 void TWindowLabDb::Apply(const TLabSettings& settings)
 {
     FSettings = settings;
+    // The runs recorded from now on carry the station's new name.
+    TStationIdentity identity = FSession.Identity();
+    identity.Station = FSettings.Station;
+    FSession.SetIdentity(identity);
     if (FForwarder)
         FForwarder->Reconfigure(FSettings);
     else if (FSettings.IsConfigured())

@@ -47,6 +47,7 @@ private:
 
     QWidget* FWindow;
     TWindowJournal* FJournal;
+    TSession& FSession;
     TLabSettings FSettings;
     TForwardStatus FStatus;
     QPointer<TLabHistoryDialog> FLabHistory;

@@ -27,7 +27,8 @@ public:
     QString Station;
     // The current subject code: the one recorded, or the last correction's.
     QString Subject;
-    // The code the run was recorded under, when a correction changed it; empty otherwise.
+    // A correction changed the code since; OriginalSubject is the code recorded.
+    bool SubjectCorrected = false;
     QString OriginalSubject;
     QString Port;
     // Who ran the test, and the version of the program that recorded it; empty for a run

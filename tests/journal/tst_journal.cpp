@@ -19,6 +19,8 @@
 
 #include "Journal.h"
 #include "JournalError.h"
+#include "RunRows.h"
+#include "SubjectCode.h"
 #include "TestFrame.h"
 
 // The journal on real SQLite files: what a run leaves in its tables, how the file
@@ -37,6 +39,10 @@ private slots:
     void emptyFileBecomesAJournal();
     void migratesToALaterSchema();
     void failedMigrationChangesNothing();
+    void migratesARealJournalOfVersion2();
+    void correctionsLeaveATrail();
+    void caseTwins_data();
+    void caseTwins();
     void foreignTablesAreLeftAlone();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
@@ -104,6 +110,12 @@ QStringList SetAside(const QString& folder)
     return QDir(folder)
         .entryList({"wyniki.sqlite.uszkodzony-*"}, QDir::Files)
         .filter(QRegularExpression("^(?!.*-(wal|shm)$)"));
+}
+
+// The bytes PRZEŚLIJ PARAMETRY sends for the settings of recordKeepsEverything's rows.
+QString SentHex(const QList<int>& settings)
+{
+    return settings == QList<int>{2, 90, 1, 1, 98} ? "9DC9" : settings == QList<int>{1, 30, 0, 0, 49} ? "83E1" : "?";
 }
 
 int LatestVersion()
@@ -182,8 +194,8 @@ void TestJournal::recordKeepsEverything_data()
 
     QTest::newRow("ordinary") << Bytes(TestFrame(3, {{0, 40}, {0, 60}, {0, 50}})) << false
                               << QList<int>{2, 90, 1, 1, 98} << QString("Łucja Żółć-07")
-                              << QStringList{"Łucja Żółć-07", "COM1", "2", "90", "left", "random", "98", "ok", "255",
-                                             "107", "42", "01,02", "00,45", "00,82", "3", "0", "50", "10"}
+                              << QStringList{"Łucja Żółć-07", "COM1", "2", "NULL", "left", "random", "98", "ok", "255",
+                                             "107", "42", "102", "45", "82", "3", "0", "50", "10"}
                               << QStringList{"40", "60", "50"};
 
     auto odd = TestFrame(4, {{0xFF, 5}, {1, 150}, {2, 50}, {5, 0xFF}});
@@ -193,14 +205,14 @@ void TestJournal::recordKeepsEverything_data()
     QTest::newRow("missed, odd bytes, settings never sent")
         << Bytes(odd) << false << QList<int>{} << QString()
         << QStringList{"",      "COM1",  "NULL",   "NULL", "NULL", "NULL", "NULL", "ok",  "255",
-                       "107",   "42",    "01,02",  "--,--", "255,03", "2",   "2",    "250", "0"}
+                       "107",   "42",    "102",  "NULL", "25503", "2",   "2",    "250", "0"}
         << QStringList{"NULL", "250", "250", "NULL"};
 
     QTest::newRow("count above 98") << Bytes(TestFrame(120, std::vector<TestFrameRecord>(98, {0, 50}))) << false
                                     << QList<int>{1, 30, 0, 0, 49} << QString("K")
                                     << QStringList{"K",   "COM1", "1",     "30",    "right", "fixed",
-                                                   "49",  "ok",   "255",   "107",   "42",    "01,02",
-                                                   "00,45", "00,82", "98", "0",     "50",    "0"}
+                                                   "49",  "ok",   "255",   "107",   "42",    "102",
+                                                   "45", "82", "98", "0",     "50",    "0"}
                                     << QStringList(98, "50");
 
     QStringList nothing(10, "NULL");
@@ -224,6 +236,9 @@ void TestJournal::recordKeepsEverything()
     TJournalRun run = damaged ? TJournalRun::DamagedReception(bytes) : TJournalRun::Received(bytes, *DecodeFrame(frame));
     run.Subject = subject;
     run.Port = "COM1";
+    run.Station = "stacja-A";
+    run.Operator = "ola";
+    run.Software = "2.1";
     if (!settings.isEmpty())
         run.Settings = TTestSettings{settings[0], settings[1], settings[2] ? THand::Left : THand::Right,
                                      settings[3] ? TLayout::Random : TLayout::Fixed, settings[4]};
@@ -245,8 +260,11 @@ void TestJournal::recordKeepsEverything()
     }
     QCOMPARE(stored, stimuli);
     const QString recordedAt = Select("SELECT recorded_at FROM runs").value(0).value(0);
-    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)").match(recordedAt).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)").match(recordedAt).hasMatch(),
              qPrintable(recordedAt));
+    QCOMPARE(Select("SELECT station, operator, software, hex(sent) FROM runs"),
+             (QList<QStringList>{{"stacja-A", "ola", "2.1",
+                                  settings.isEmpty() ? "" : SentHex(settings)}}));
 
     // Read back by another journal, as the history does: the stored bytes decode to
     // exactly what was presented.
@@ -259,7 +277,10 @@ void TestJournal::recordKeepsEverything()
     QCOMPARE(loaded[0].Subject, subject);
     QCOMPARE(loaded[0].Port, QString("COM1"));
     QCOMPARE(loaded[0].RecordedAt, run.RecordedAt);
-    QCOMPARE(loaded[0].RecordedAtText(), recordedAt);
+    QCOMPARE(loaded[0].StoredTimeText(), recordedAt);
+    QCOMPARE(loaded[0].Station, run.Station);
+    QCOMPARE(loaded[0].Operator, run.Operator);
+    QCOMPARE(loaded[0].Software, run.Software);
 }
 
 void TestJournal::recordedAtText_data()
@@ -336,10 +357,10 @@ void TestJournal::emptyFileBecomesAJournal()
 void TestJournal::migratesToALaterSchema()
 {
     RecordSome(2);
-    const auto& migrations = WithStep({"ALTER TABLE runs ADD COLUMN note TEXT", "UPDATE runs SET note = 'v2'"});
+    const auto& migrations = WithStep({"ALTER TABLE runs ADD COLUMN remark TEXT", "UPDATE runs SET remark = 'v2'"});
     TJournal journal(Path(), migrations);
     QCOMPARE(journal.SchemaVersion(), LatestVersion() + 1);
-    QCOMPARE(Select("SELECT run, note FROM runs"), (QList<QStringList>{{"1", "v2"}, {"2", "v2"}}));
+    QCOMPARE(Select("SELECT run, remark FROM runs"), (QList<QStringList>{{"1", "v2"}, {"2", "v2"}}));
     TJournalRun run = Received(TestFrame());
     journal.Record(run);
     QCOMPARE(journal.Load(std::vector<qint64>{1, 3}).size(), std::size_t(2));
@@ -349,16 +370,133 @@ void TestJournal::failedMigrationChangesNothing()
 {
     RecordSome(2);
     {
-        TJournal journal(Path(), WithStep({"ALTER TABLE runs ADD COLUMN note TEXT", "NOT SQL AT ALL"}));
+        TJournal journal(Path(), WithStep({"ALTER TABLE runs ADD COLUMN remark TEXT", "NOT SQL AT ALL"}));
         QVERIFY_THROWS_EXCEPTION(TJournalError, journal.Open());
         QVERIFY(!journal.IsOpen());
     }
     TJournal journal(Path());
     QCOMPARE(journal.SchemaVersion(), LatestVersion());
-    QCOMPARE(Select("SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'note'"),
+    QCOMPARE(Select("SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'remark'"),
              QList<QStringList>{{"0"}});
     QCOMPARE(journal.History().size(), std::size_t(2));
     QCOMPARE(QDir(FDir->path()).entryList({"*uszkodzony*"}), QStringList{});
+}
+
+// A journal the release before recorded into against the simulator: four runs (the last
+// at UTC+01:00) and a damaged reception. Its fourth run is made a PR 2 run here, which
+// keeps the tempo it was sent with.
+void TestJournal::migratesARealJournalOfVersion2()
+{
+    QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/journal-version-2.sqlite"), Path()));
+    QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(Select("UPDATE runs SET programme = 2, tempo = 70 WHERE run = 4"), QList<QStringList>{});
+    std::vector<TJournalRun> before;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "old");
+        database.setDatabaseName(Path());
+        QVERIFY(database.open());
+        QSqlQuery query("SELECT frame, mean FROM runs ORDER BY run", database);
+        while (query.next()) {
+            TJournalRun run;
+            run.Frame = query.value(0).toByteArray();
+            run.Results = ResultsFromFrame("ok", run.Frame);
+            QCOMPARE(run.MeanText(), query.value(1).toString());
+            before.push_back(run);
+        }
+    }
+    QSqlDatabase::removeDatabase("old");
+
+    TJournal journal(Path());
+    QCOMPARE(journal.SchemaVersion(), 3);
+    QCOMPARE(Select("SELECT run, recorded_at, subject, programme, tempo, longest, shortest, mean, median, std_dev,"
+                    " status, hex(sent), station FROM runs ORDER BY run"),
+             (QList<QStringList>{
+                 {"1", "2026-12-16T00:03:01Z", "K-001", "1", "30", "84", "24", "52", "51", "18", "ok", "83E1", "NULL"},
+                 {"2", "2026-12-16T00:03:05Z", "k-001", "1", "30", "98", "21", "45", "40", "17", "ok", "83E1", "NULL"},
+                 {"3", "2026-12-16T00:03:09Z", "C-003", "1", "30", "95", "22", "49", "49", "20", "ok", "83E1", "NULL"},
+                 {"4", "2026-12-16T00:03:21Z", "B-002", "2", "NULL", "91", "20", "44", "38", "19", "ok", "9BE1", "NULL"},
+                 {"5", "2026-12-16T00:03:30Z", "B-002", "1", "30", "NULL", "NULL", "NULL", "NULL", "NULL", "damaged",
+                  "83E1", "NULL"},
+             }));
+    QCOMPARE(Select("SELECT typeof(longest), typeof(median) FROM runs WHERE run = 1"),
+             (QList<QStringList>{{"integer", "integer"}}));
+    QCOMPARE(Select("SELECT count(*) FROM stimuli"), (QList<QStringList>{{"196"}}));
+
+    // What the window and the history show comes back as it was.
+    const std::vector<TJournalRun> after = journal.Load(std::vector<qint64>{1, 2, 3, 4, 5});
+    QCOMPARE(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].Frame, before[i].Frame);
+        QCOMPARE(after[i].MeanText(), before[i].MeanText());
+    }
+    QCOMPARE(after[3].Settings->Tempo, 70);
+    QCOMPARE(after[3].UsedTempo(), std::nullopt);
+    QCOMPARE(journal.History()[1].Mean, QString("00,44"));
+    TJournalRun run = Received(TestFrame());
+    journal.Record(run);
+    QCOMPARE(run.Run, 6);
+}
+
+void TestJournal::correctionsLeaveATrail()
+{
+    RecordSome(3);
+    TJournal journal(Path());
+    journal.CorrectSubject(std::vector<qint64>{1, 2}, "  k-002 ", "pomyłka przy wpisywaniu", "ola");
+    // Correcting to the code a run already has adds nothing.
+    journal.CorrectSubject(std::vector<qint64>{2}, "k-002", "jeszcze raz", "ola");
+    journal.CorrectSubject(std::vector<qint64>{1}, "K-002", "wielka litera", "jan");
+    journal.AttachNote(3, "badany zmęczony", "ola");
+    journal.AttachNote(3, "", "jan");
+    QCOMPARE(Select("SELECT run, subject, original_subject, note FROM runs ORDER BY run"),
+             (QList<QStringList>{{"1", "K-002", "", "NULL"}, {"2", "k-002", "", "NULL"}, {"3", "", "NULL", "NULL"}}));
+    QCOMPARE(Select("SELECT id, run, field, old, new, reason, operator FROM corrections ORDER BY id"),
+             (QList<QStringList>{{"1", "1", "subject", "NULL", "k-002", "pomyłka przy wpisywaniu", "ola"},
+                                 {"2", "2", "subject", "NULL", "k-002", "pomyłka przy wpisywaniu", "ola"},
+                                 {"3", "1", "subject", "k-002", "K-002", "wielka litera", "jan"},
+                                 {"4", "3", "note", "NULL", "badany zmęczony", "", "ola"},
+                                 {"5", "3", "note", "badany zmęczony", "", "", "jan"}}));
+    QCOMPARE(journal.Corrections(1).size(), std::size_t(2));
+    QCOMPARE(journal.Corrections(1).back().At.timeSpec(), Qt::UTC);
+
+    // Refused whole: a missing reason, an empty code, a run the journal does not have.
+    QVERIFY_THROWS_EXCEPTION(TJournalError, journal.CorrectSubject(std::vector<qint64>{1}, "X", " ", "ola"));
+    QVERIFY_THROWS_EXCEPTION(TJournalError, journal.CorrectSubject(std::vector<qint64>{1}, "\u202e", "r", "ola"));
+    QVERIFY_THROWS_EXCEPTION(TJournalError, journal.CorrectSubject(std::vector<qint64>{2, 99}, "X", "r", "ola"));
+    QCOMPARE(Select("SELECT subject FROM runs WHERE run = 2"), (QList<QStringList>{{"k-002"}}));
+    // The trail cannot be rewritten behind the console's back.
+    QCOMPARE(Select("UPDATE corrections SET new = 'Z'").value(0).value(0), QString("<error>"));
+    QCOMPARE(Select("DELETE FROM corrections").value(0).value(0), QString("<error>"));
+
+    const std::vector<TJournalRun> loaded = journal.Load(std::vector<qint64>{1});
+    QCOMPARE(loaded[0].Subject, QString("K-002"));
+    QCOMPARE(loaded[0].OriginalSubject, QString(""));
+    const std::vector<THistoryRow> history = journal.History();
+    QCOMPARE(history.back().Subject, QString("K-002"));
+    QVERIFY(history.back().Corrected);
+    QVERIFY(loaded[0].SubjectCorrected);
+    QVERIFY(!history.front().Corrected);
+}
+
+void TestJournal::caseTwins_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("known");
+    QTest::addColumn<QString>("twin");
+    const QStringList known{"K-001", "Ł-7"};
+    QTest::newRow("other case") << "k-001" << known << "K-001";
+    QTest::newRow("spaces and case") << "  k-001 " << known << "K-001";
+    QTest::newRow("Polish letters") << "ł-7" << known << "Ł-7";
+    QTest::newRow("known exactly") << "K-001" << known << "";
+    QTest::newRow("another subject") << "K-002" << known << "";
+    QTest::newRow("empty") << "" << known << "";
+}
+
+void TestJournal::caseTwins()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, known);
+    QFETCH(QString, twin);
+    QCOMPARE(CaseTwin(typed, known), twin);
 }
 
 void TestJournal::foreignTablesAreLeftAlone()

@@ -31,6 +31,7 @@
 #include "LabDbError.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
+#include "LabSchema.h"
 #include "LabWorker.h"
 #include "StringGrid.h"
 #include "TestFrame.h"
@@ -65,6 +66,9 @@ private slots:
     void historyOfTheLaboratory_data();
     void historyOfTheLaboratory();
     void newerSchemaIsRefused();
+    void migratesALaboratoryOfVersion1();
+    void correctionsReachTheLaboratory();
+    void analysisExamplesForAReader();
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
     void connectionTestTellsWhy();
@@ -163,6 +167,9 @@ QString Canonical(const QVariant& value)
         return QString::number(value.toDouble(), 'g', 17);
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromLatin1(value.toByteArray().toHex());
+    // The local journal keeps the moment as UTC text.
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'");
     return value.toString();
 }
 
@@ -182,7 +189,7 @@ QList<QStringList> Rows(QSqlQuery& query)
 
 const QString RunColumns = "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
                            " total_time, errors, correct, longest, shortest, mean, answered, missed, median,"
-                           " std_dev, frame";
+                           " std_dev, frame, operator, software, sent, original_subject, note";
 
 }  // namespace
 
@@ -197,7 +204,8 @@ void TestLabDb::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     // Every test starts from an empty database, as a new laboratory does.
-    QCOMPARE(Lab("DROP TABLE IF EXISTS stimuli, runs, schema_version"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP TABLE IF EXISTS corrections, stimuli, runs, schema_version"), QList<QStringList>{});
 }
 
 void TestLabDb::cleanup()
@@ -478,7 +486,7 @@ void TestLabDb::twoStationsForwardAtOnce()
              (QList<QStringList>{{"stacja-A", "150", "1", "150", "150"}, {"stacja-B", "150", "1", "150", "150"}}),
              Patience);
     QCOMPARE(Lab("SELECT count(*) FROM runs WHERE station <> subject"), QList<QStringList>{{"0"}});
-    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"1"}});
+    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"2"}});
 }
 
 void TestLabDb::historyOfTheLaboratory_data()
@@ -540,7 +548,7 @@ void TestLabDb::newerSchemaIsRefused()
     {
         TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
         database.Open();
-        QCOMPARE(database.SchemaVersion(), 1);
+        QCOMPARE(database.SchemaVersion(), 2);
     }
     QCOMPARE(Lab("UPDATE schema_version SET version = 7"), QList<QStringList>{});
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
@@ -551,6 +559,154 @@ void TestLabDb::newerSchemaIsRefused()
         QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
     }
     QVERIFY(!database.IsOpen());
+}
+
+// The tables as the release before made them and its forwarder filled them: times as the
+// window's texts, the moment as text with its offset.
+void TestLabDb::migratesALaboratoryOfVersion1()
+{
+    for (const QString& statement : LabMigrations().front().Statements)
+        QCOMPARE(Lab(statement), QList<QStringList>{});
+    QCOMPARE(Lab("CREATE TABLE schema_version (version integer NOT NULL)"), QList<QStringList>{});
+    QCOMPARE(Lab("INSERT INTO schema_version VALUES (1)"), QList<QStringList>{});
+    const QByteArray frame = Bytes(TestFrame(3, {{0, 41}, {1, 150}, {0xFF, 0xFF}}));
+    const QString insert = "INSERT INTO runs (station, local_run, recorded_at, subject, port, programme, tempo, hand,"
+                           " layout, stimuli, status, longest, shortest, mean, median, std_dev, frame)"
+                           " VALUES (?, ?, ?, ?, 'COM1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    QCOMPARE(Lab(insert, {"A", 1, "2025-03-04T09:26:53+01:00", "K-001", 1, 50, "right", "fixed", 49, "ok", "01,02",
+                          "--,--", "00,45", 95.5, 75.66372975210778, frame}),
+             QList<QStringList>{});
+    QCOMPARE(Lab(insert, {"A", 2, "2025-03-04T09:30:00+01:00", "K-001", 2, 90, "left", "random", 98, "ok", "01,150",
+                          "00,41", "00,45", 41.0, QVariant(), frame}),
+             QList<QStringList>{});
+    QCOMPARE(Lab(insert, {"B", 1, "2025-03-04T10:00:00+02:00", "C-003", 3, 30, "right", "fixed", 73, "damaged",
+                          QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QByteArray(400, '\x55')}),
+             QList<QStringList>{});
+
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    QCOMPARE(database.SchemaVersion(), 2);
+    QCOMPARE(Lab("SELECT station, local_run, recorded_at, tempo, longest, shortest, mean, median, std_dev, sent"
+                 " FROM runs ORDER BY station, local_run"),
+             (QList<QStringList>{{"A", "1", "2025-03-04T08:26:53Z", "50", "102", "NULL", "45", "96", "76", "87e1"},
+                                 {"A", "2", "2025-03-04T08:30:00Z", "NULL", "250", "41", "45", "41", "NULL", "9dc9"},
+                                 {"B", "1", "2025-03-04T08:00:00Z", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
+                                  "a3f1"}}));
+    QCOMPARE(Lab("SELECT run, longest_s, shortest_s, mean_s FROM run_summary WHERE station = 'A' ORDER BY run"),
+             (QList<QStringList>{{"1", "1.02", "NULL", "0.45"}, {"2", "2.50", "0.41", "0.45"}}));
+    // The report of a migrated run shows what it showed before.
+    const std::vector<TJournalRun> loaded = database.Load(std::vector<TLabRunKey>{{"A", 2}});
+    QCOMPARE(loaded.size(), std::size_t(1));
+    QCOMPARE(loaded[0].Settings, (TTestSettings{2, 90, THand::Left, TLayout::Random, 98}));
+    QCOMPARE(loaded[0].UsedTempo(), std::nullopt);
+}
+
+// Station A corrects a code and attaches a note; station B's run of the same number is
+// not touched, and the laboratory keeps the code recorded beside the current one.
+void TestLabDb::correctionsReachTheLaboratory()
+{
+    for (const QString name : {"A", "B"}) {
+        TStation& station = AddStation(name);
+        Record(station.Journal, 2, "K-001");
+        Start(station);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    }
+    {
+        TJournal journal(FStations[0]->Journal);
+        journal.CorrectSubject(std::vector<qint64>{1}, "K-010", "pomyłka przy wpisywaniu", "ola");
+        journal.AttachNote(2, "badany zmęczony", "ola");
+    }
+    FStations[0]->Forwarder->Nudge();
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run, subject, original_subject, note FROM runs"
+                                  " ORDER BY station, local_run"),
+                              (QList<QStringList>{{"A", "1", "K-010", "K-001", "NULL"},
+                                                  {"A", "2", "K-001", "NULL", "badany zmęczony"},
+                                                  {"B", "1", "K-001", "NULL", "NULL"},
+                                                  {"B", "2", "K-001", "NULL", "NULL"}}),
+                              Patience);
+    QCOMPARE(Lab("SELECT station, local_id, local_run, field, old, new, reason, operator FROM corrections"
+                 " ORDER BY local_id"),
+             (QList<QStringList>{{"A", "1", "1", "subject", "K-001", "K-010", "pomyłka przy wpisywaniu", "ola"},
+                                 {"A", "2", "2", "note", "NULL", "badany zmęczony", "", "ola"}}));
+    // Sent again (an acknowledgement lost), a correction is kept once.
+    QCOMPARE(Local(FStations[0]->Journal, "DELETE FROM forwarded_corrections"), QList<QStringList>{});
+    FStations[0]->Forwarder->Nudge();
+    QTRY_VERIFY_WITH_TIMEOUT(Local(FStations[0]->Journal, "SELECT count(*) FROM forwarded_corrections") ==
+                                 (QList<QStringList>{{"2"}}),
+                             Patience);
+    QCOMPARE(Lab("SELECT count(*) FROM corrections"), QList<QStringList>{{"2"}});
+
+    // The laboratory's history finds the run by its current code, whatever the case.
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    const TLabHistory history = database.History("", " k-010 ", 100);
+    QCOMPARE(history.Rows.size(), std::size_t(1));
+    QVERIFY(history.Rows[0].Run.Corrected);
+    QCOMPARE(history.Rows[0].Run.OriginalSubject, QString("K-001"));
+}
+
+// README's grants and example queries (docs/lab-analysis.sql), run as the read-only role
+// on two stations' runs.
+void TestLabDb::analysisExamplesForAReader()
+{
+    const QList<std::tuple<QString, QString, int, int, int>> runs{
+        // station, subject, programme, day of March, errors in the frame are fixed
+        {"A", "K-001", 1, 10, 0}, {"A", "k-001 ", 1, 12, 0}, {"A", "C-003", 2, 14, 0}, {"B", "K-001", 1, 15, 0}};
+    for (const auto& [name, code, programme, day, unused] : runs) {
+        TStation* found = nullptr;
+        for (const auto& existing : FStations)
+            if (existing->Name == name)
+                found = existing.get();
+        TStation& at = found ? *found : AddStation(name);
+        TJournalRun run = Run(TestFrame(3, {{0, std::uint8_t(30 + day)}, {0, 50}, {0xFF, 0xFF}}), code);
+        run.Settings = TTestSettings{programme, 30, THand::Right, TLayout::Fixed, 49};
+        run.RecordedAt = QDateTime(QDate(2025, 3, day), QTime(12, 0), Qt::UTC);
+        TJournal(at.Journal).Record(run);
+    }
+    TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
+    TJournal(FStations[1]->Journal).Record(damaged);
+    for (const auto& at : FStations) {
+        Start(*at);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(*at), Patience);
+    }
+
+    QFile file(QFINDTESTDATA("../../docs/lab-analysis.sql"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList statements;
+    for (const QString& statement : QString::fromUtf8(file.readAll()).split(";\n")) {
+        QStringList lines = statement.split('\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("--") || line.trimmed().isEmpty(); });
+        if (!lines.isEmpty())
+            statements << lines.join('\n');
+    }
+    QCOMPARE(statements.size(), 5);
+    // README shows the same queries.
+    QFile readme(QFINDTESTDATA("../../README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString readmeText = QString::fromUtf8(readme.readAll());
+    for (const QString& statement : statements)
+        QVERIFY2(readmeText.contains(statement), qPrintable(statement));
+
+    QCOMPARE(Lab(statements[0]), QList<QStringList>{});
+    QCOMPARE(Lab(statements[1]), QList<QStringList>{});
+    const auto asReader = [](const QString& sql) {
+        QList<QStringList> rows;
+        {
+            QSqlDatabase database = TestLabServer::Connect("lab-analyst");
+            QSqlQuery query(database);
+            if (query.exec("SET ROLE velmora_read"))
+                query.exec(sql);
+            rows = Rows(query);
+        }
+        QSqlDatabase::removeDatabase("lab-analyst");
+        return rows;
+    };
+    // TestFrame's summary: mean 00,82; 42 correct, 107 errors.
+    QCOMPARE(asReader(statements[2]), (QList<QStringList>{{"c-003", "2025-03", "1", "0.82"},
+                                                          {"k-001", "2025-03", "3", "0.82"}}));
+    QCOMPARE(asReader(statements[3]), (QList<QStringList>{{"1", "3", "321", "107.00"}, {"2", "1", "107", "107.00"}}));
+    QCOMPARE(asReader(statements[4]), (QList<QStringList>{{"A", "3", "0", "3"}, {"B", "2", "1", "2"}}));
+    QCOMPARE(asReader("INSERT INTO corrections SELECT * FROM corrections").value(0).value(0), QString("<error>"));
 }
 
 // Even one that would work: the console keeps no password, whatever brought it.

@@ -1,0 +1,25 @@
+-- Reading the laboratory database for analysis. The views run_summary (one row per run)
+-- and stimulus_times (one row per stimulus) give times in seconds as numbers and the
+-- current subject code; codes are compared without regard to case and surrounding spaces.
+
+-- A read-only role, as the owner of the database (velmora), once the tables exist. The
+-- administrator makes the role first: CREATE ROLE velmora_read LOGIN PASSWORD '...';
+GRANT USAGE ON SCHEMA public TO velmora_read;
+GRANT SELECT ON run_summary, stimulus_times, runs, stimuli, corrections TO velmora_read;
+
+-- Mean reaction time per subject per month.
+SELECT lower(btrim(subject)) AS subject, to_char(recorded_at, 'YYYY-MM') AS month, count(*) AS runs,
+       round(avg(mean_s), 2) AS mean_rt_s
+FROM run_summary WHERE status = 'ok'
+GROUP BY 1, 2 ORDER BY 1, 2;
+
+-- Errors per programme.
+SELECT programme, count(*) AS runs, sum(errors) AS errors, round(avg(errors), 2) AS errors_per_run
+FROM run_summary WHERE status = 'ok'
+GROUP BY programme ORDER BY programme;
+
+-- Runs per station.
+SELECT station, count(*) AS runs, count(*) FILTER (WHERE status = 'damaged') AS damaged,
+       max(run) AS last_run
+FROM run_summary
+GROUP BY station ORDER BY station;
