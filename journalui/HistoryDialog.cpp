@@ -29,7 +29,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     : QDialog(parent), FJournal(journal), FModel(new THistoryModel(this)), FFiltered(new QSortFilterProxyModel(this))
 {
     setObjectName("HistoryDialog");
-    setWindowTitle("Historia wyników");
+    setWindowTitle(QString("Historia wyników – stacja %1").arg(journal.Station()));
     resize(780, 480);
 
     auto* filterLabel = new QLabel("Badany:", this);

@@ -140,6 +140,11 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     QTimer::singleShot(0, this, [this] { FRecorder.Open(); });
 }
 
+QString TWindowJournal::Station() const
+{
+    return FSession.Identity().Station;
+}
+
 void TWindowJournal::CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason)
 {
     FRecorder.CorrectSubject(runs, code, reason);

@@ -37,6 +37,8 @@ public:
 
     TJournal& Journal() { return FRecorder.Journal(); }
     const TJournalRecorder& Recorder() const { return FRecorder; }
+    // The name this station records its runs under.
+    QString Station() const;
     // The last warning of a typed code that differs from a known one only in case.
     const QString& CaseWarning() const { return FCaseWarning; }
     // The history window, once it has been opened.

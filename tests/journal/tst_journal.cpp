@@ -335,7 +335,7 @@ void TestJournal::historyNewestFirstAndNumbersNeverReused()
     QCOMPARE(history[2].Correct, 42);
     QCOMPARE(history[2].Errors, 107);
     QCOMPARE(history[2].Mean, QString("00,82"));
-    QCOMPARE(history[2].RecordedAt.left(4).toInt() >= 2024, true);
+    QVERIFY(history[2].RecordedAt.isValid() && history[2].RecordedAt.date().year() >= 2024);
 
     // Copies of the journal elsewhere are keyed on the number: it is never given twice.
     QCOMPARE(Select("DELETE FROM stimuli WHERE run = 3"), QList<QStringList>{});
