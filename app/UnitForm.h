@@ -16,7 +16,7 @@
 #include "Application.h"
 #include "ImageBox.h"
 #include "Shape.h"
-#include "StringGrid.h"
+#include "ResultsGrid.h"
 #include "Tagged.h"
 
 #include "JournalRun.h"
@@ -95,7 +95,7 @@ private:
     QLabel* LabelMinCzas;
     QLabel* Label5;
     QLabel* LabelSredCzas;
-    TStringGrid* StringGridWYN;
+    TResultsGrid* StringGridWYN;
     TBitBtn* BitBtn_Los49;
     TBitBtn* BitBtn_Los73;
     TBitBtn* BitBtn_Los98;
@@ -173,8 +173,9 @@ private:
     void LineLost(unsigned openCount);
 
     void ShowResults(const TTestResults& results);
-    // ShowResults without the waiting state and the attention: the table and the labels,
-    // then the summary labels of a programme (1, 2, 3; none for another value).
+    // ShowResults without the waiting state and the attention: the session's table shown
+    // and the result's counts in the labels, then the summary labels of a programme
+    // (1, 2, 3; none for another value).
     void FillResults(const TTestResults& results);
     void ShowSummary(int programme);
     void BringBack(const TJournalRun& run);
@@ -189,7 +190,6 @@ private:
         connect(sender, signal, this, [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); });
     }
 
-    void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     void ShowRunTime();
     void DrawAttention();
     // Waits in 20 ms slices, processing the window's events after each.
