@@ -43,15 +43,6 @@ void TForm1::FillResults(const TTestResults& results)
     LabelCzas->setText(LabelCzas2->text());
 }
 
-void TForm1::BringBack(const TJournalRun& run)
-{
-    HideSummary();
-    FillResults(*run.Results);
-    // The programme the apparatus ran; the buttons of the control page stay as they are.
-    ShowSummary(run.Settings ? run.Settings->Programme : CheckedProgramme());
-    BtnWYN->setEnabled(true);
-}
-
 void TForm1::ShowSummary(int programme)
 {
     const TProgrammeCounts counts = CountsOfProgramme(programme);

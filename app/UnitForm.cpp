@@ -333,7 +333,6 @@ void TForm1::FormCreate()
         BitBtn_Los98->show();
     }
 
-    connect(FSession, &TSession::BroughtBack, this, [this](const TJournalRun& run) { BringBack(run); });
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
     FLabDb = MakeLabDb(this, *FSession, FJournal);
 }

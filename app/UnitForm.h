@@ -19,7 +19,6 @@
 #include "ResultsGrid.h"
 #include "Tagged.h"
 
-#include "JournalRun.h"
 #include "Protocol.h"
 
 class TAlertSound;
@@ -178,7 +177,6 @@ private:
     // (1, 2, 3; none for another value).
     void FillResults(const TTestResults& results);
     void ShowSummary(int programme);
-    void BringBack(const TJournalRun& run);
     // The chart of the table shown, drawn on WYKRES's own bitmap: what the page shows and
     // what "Zapisz wykres jako…" saves. Throws what the drawing throws.
     const QImage& DrawChart();

@@ -8,9 +8,10 @@ set(VELMORA_LAYERS
   session=3
   journal=4
   labdb=5
-  journalui=6
-  labdbui=7
-  app=8)
+  runwindow=6
+  journalui=7
+  labdbui=8
+  app=9)
 
 function(velmora_layer_rank folder out)
   set(rank "")

@@ -14,7 +14,7 @@ class THistoryModel;
 class TWindowJournal;
 
 // "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
-// brings the chosen run back into the main window, "Zapisz wyniki jako…" exports the
+// opens the chosen run in a run window of its own, "Zapisz wyniki jako…" exports the
 // selected runs, "Drukuj…" prints the chosen one. Stays open beside the window.
 class THistoryDialog : public QDialog {
 public:
