@@ -6,22 +6,13 @@ void TForm1::BitBtn_Los49Click()
 {
     const int count = static_cast<TBitBtn*>(sender())->Tag;
 
-    for (int row = 1; row < StringGridWYN->RowCount(); ++row) {
-        StringGridWYN->SetCell(0, row, QString());
-        StringGridWYN->SetCell(1, row, QString());
-    }
-    StringGridWYN->SetRowCount(count + 1);
-
     QRandomGenerator random = ClockSeededRandom();
     const TDemoData demo = GenerateDemoData(count, random);
     TShownTable table;
     table.Times.clear();
-    for (int row = 1; row <= count; ++row) {
-        const QString time = QString::fromStdString(demo.Rows[std::size_t(row - 1)]);
-        StringGridWYN->SetCell(0, row, QString::number(row));
-        StringGridWYN->SetCell(1, row, time);
-        table.Times << time;
-    }
+    for (const std::string& time : demo.Rows)
+        table.Times << QString::fromStdString(time);
+    StringGridWYN->ShowTimes(table.Times);
     table.Longest = QString::fromStdString(demo.Labels.MaxText);
     table.Shortest = QString::fromStdString(demo.Labels.MinText);
     table.Mean = QString::fromStdString(demo.Labels.MeanText);

@@ -1,8 +1,9 @@
 // velmora-screenshot [--run] <folder> [window arguments...]
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
-// the results journal's history into velmora-history.png and the printed report of the
-// shown result into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
+// the results journal's history into velmora-history.png, the shown result's run window,
+// opened from the history with "Pokaż", into velmora-run-window.png and its printed
+// report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
 // connection test into velmora-lab-database.png and "Historia pracowni…" into
 // velmora-lab-history.png.
@@ -126,6 +127,13 @@ int main(int argc, char** argv)
             return 1;
         }
         QTextStream(stdout) << file << "\n";
+        const auto& shown = window.Session().ShownRun();
+        if (shown && shown->Run && history->SelectRun(shown->Run)) {
+            history->ButtonPokaz->click();
+            application.processEvents();
+            if (!Save(window.findChild<QWidget*>("RunWindow"), folder, "velmora-run-window.png"))
+                return 1;
+        }
     }
     if (!SaveLabDatabase(window, folder))
         return 1;

@@ -6,24 +6,10 @@
 #include <cmath>
 
 #include "AlertSound.h"
+#include "ProgrammeCounts.h"
 #include "Protocol.h"
 #include "Session.h"
-#include "TimeText.h"
 #include "UnitForm.h"
-
-namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QString SummaryText(TTimePair pair)
-{
-    return Text(TimeOrBlank(PairText(pair)));
-}
-
-}  // namespace
 
 void TForm1::ShowResults(const TTestResults& results)
 {
@@ -43,18 +29,11 @@ void TForm1::ShowResults(const TTestResults& results)
 
 void TForm1::FillResults(const TTestResults& results)
 {
-    // Times holds at most the 98 records a frame has room for.
-    const int rows = int(results.Times.size());
-    StringGridWYN->SetRowCount(rows + 1);
-    for (int k = 1; k <= rows; ++k) {
-        const TTimePair pair = results.Times[std::size_t(k - 1)];
-        StringGridWYN->SetCell(0, k, QString::number(k));
-        StringGridWYN->SetCell(1, k, pair.HasStimulusTime() ? Text(PairText(pair)) : Text(std::string(NoStimulusTimeText)));
-    }
-
-    LabelMaxCzas->setText(SummaryText(results.LongestTime));
-    LabelMinCzas->setText(SummaryText(results.ShortestTime));
-    LabelSredCzas->setText(SummaryText(results.MeanTime));
+    const TShownTable& table = FSession->Table();
+    StringGridWYN->ShowTimes(table.Times);
+    LabelMaxCzas->setText(table.Longest);
+    LabelMinCzas->setText(table.Shortest);
+    LabelSredCzas->setText(table.Mean);
 
     LabelBledy2->setText(QString::number(results.ErrorCount));
     LabelBledy->setText(LabelBledy2->text());
@@ -64,31 +43,18 @@ void TForm1::FillResults(const TTestResults& results)
     LabelCzas->setText(LabelCzas2->text());
 }
 
-void TForm1::BringBack(const TJournalRun& run)
-{
-    HideSummary();
-    FillResults(*run.Results);
-    // The programme the apparatus ran; the buttons of the control page stay as they are.
-    ShowSummary(run.Settings ? run.Settings->Programme : CheckedProgramme());
-    BtnWYN->setEnabled(true);
-}
-
 void TForm1::ShowSummary(int programme)
 {
-    if (programme == 1) {
-        LabelPoprawnL->show();
-        LabelPoprawn->show();
-    } else if (programme == 2) {
-        LabelCzasL->show();
-        LabelBledyL->show();
-        LabelCzas->show();
-        LabelBledy->show();
-    } else if (programme == 3) {
-        LabelBledyL->show();
-        LabelPoprawnL->show();
-        LabelBledy->show();
-        LabelPoprawn->show();
-    }
+    const TProgrammeCounts counts = CountsOfProgramme(programme);
+    const auto showIf = [](bool shown, QLabel* name, QLabel* value) {
+        if (shown) {
+            name->show();
+            value->show();
+        }
+    };
+    showIf(counts.Time, LabelCzasL, LabelCzas);
+    showIf(counts.Errors, LabelBledyL, LabelBledy);
+    showIf(counts.Correct, LabelPoprawnL, LabelPoprawn);
 }
 
 void TForm1::DrawAttention()

@@ -9,6 +9,7 @@
 #include "AlertSound.h"
 #include "Application.h"
 #include "EnterPress.h"
+#include "FigureLook.h"
 #include "FramedWidget.h"
 #include "LabDbPlace.h"
 #include "ReadCom.h"
@@ -25,18 +26,7 @@ namespace {
 constexpr QSize ClientSize(737, 401);
 
 const QColor Navy(0, 0, 128);
-const QColor BarFill(0xD7, 0xD7, 0xD7);
-const QColor BarOutline(0xC6, 0xC6, 0xC6);
 
-QFont Font(int pixelSize, bool bold)
-{
-    QFont font = TApplication::WindowFont();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QFont LabelFont() { return Font(16, true); }
 QFont ButtonFont() { return TApplication::ArialFont(11); }
 
 // The colour of an enabled control's text; a disabled one keeps the style's grey, so a
@@ -100,14 +90,14 @@ Button* PushButton(QWidget* parent, const char* name, QRect geometry, const QStr
 
 TShape* Bar(QWidget* parent, const char* name, QRect geometry)
 {
-    return Place(new TShape(parent, BarFill, BarOutline), name, geometry);
+    return Place(new TShape(parent, FigureBarFill, FigureBarOutline), name, geometry);
 }
 
 QLabel* Label(QWidget* parent, const char* name, QRect geometry, const QString& caption, Qt::Alignment alignment,
               QColor colour = Qt::black)
 {
     auto* label = Place(new QLabel(caption, parent), name, geometry);
-    label->setFont(LabelFont());
+    label->setFont(FigureFont());
     label->setAlignment(alignment | Qt::AlignTop);
     SetTextColour(label, colour);
     return label;
@@ -242,11 +232,7 @@ void TForm1::CreateResultsPage()
     Label5 = NameLabel(GroupBox1, "Label5", {15, 141, 210, 20}, "Średni czas reakcji");
     LabelSredCzas = ValueLabel(GroupBox1, "LabelSredCzas", {232, 141, 49, 20});
 
-    StringGridWYN = Place(new TStringGrid(PanelWYN, 2, 2, 89, 16), "StringGridWYN", {320, 8, 185, 377});
-    StringGridWYN->setFont(Font(11, true));
-    StringGridWYN->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect) {
-        StringGridWYNDrawCell(painter, col, row, rect);
-    };
+    StringGridWYN = Place(new TResultsGrid(PanelWYN), "StringGridWYN", {320, 8, 185, 377});
 
     BitBtn_Los49 = PushButton<TBitBtn>(PanelWYN, "BitBtn_Los49", {512, 8, 51, 25}, "losuj 49");
     BitBtn_Los73 = PushButton<TBitBtn>(PanelWYN, "BitBtn_Los73", {512, 40, 51, 25}, "losuj 73");
@@ -337,11 +323,6 @@ void TForm1::FormCreate()
     ConnectLink();
     FSerial->LoadPorts(Item1);
 
-    StringGridWYN->SetCell(0, 0, "NR");
-    StringGridWYN->SetCell(1, 0, "CZAS [SEK,SET]");
-    StringGridWYN->SetColWidth(0, 42);
-    StringGridWYN->SetColWidth(1, 120);
-
     PanelWYN->move(128, 0);
     PanelWYK->move(128, 0);
 
@@ -352,7 +333,6 @@ void TForm1::FormCreate()
         BitBtn_Los98->show();
     }
 
-    connect(FSession, &TSession::BroughtBack, this, [this](const TJournalRun& run) { BringBack(run); });
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
     FLabDb = MakeLabDb(this, *FSession, FJournal);
 }

@@ -16,10 +16,9 @@
 #include "Application.h"
 #include "ImageBox.h"
 #include "Shape.h"
-#include "StringGrid.h"
+#include "ResultsGrid.h"
 #include "Tagged.h"
 
-#include "JournalRun.h"
 #include "Protocol.h"
 
 class TAlertSound;
@@ -95,7 +94,7 @@ private:
     QLabel* LabelMinCzas;
     QLabel* Label5;
     QLabel* LabelSredCzas;
-    TStringGrid* StringGridWYN;
+    TResultsGrid* StringGridWYN;
     TBitBtn* BitBtn_Los49;
     TBitBtn* BitBtn_Los73;
     TBitBtn* BitBtn_Los98;
@@ -173,11 +172,11 @@ private:
     void LineLost(unsigned openCount);
 
     void ShowResults(const TTestResults& results);
-    // ShowResults without the waiting state and the attention: the table and the labels,
-    // then the summary labels of a programme (1, 2, 3; none for another value).
+    // ShowResults without the waiting state and the attention: the session's table shown
+    // and the result's counts in the labels, then the summary labels of a programme
+    // (1, 2, 3; none for another value).
     void FillResults(const TTestResults& results);
     void ShowSummary(int programme);
-    void BringBack(const TJournalRun& run);
     // The chart of the table shown, drawn on WYKRES's own bitmap: what the page shows and
     // what "Zapisz wykres jako…" saves. Throws what the drawing throws.
     const QImage& DrawChart();
@@ -189,7 +188,6 @@ private:
         connect(sender, signal, this, [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); });
     }
 
-    void StringGridWYNDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     void ShowRunTime();
     void DrawAttention();
     // Waits in 20 ms slices, processing the window's events after each.

@@ -1,6 +1,6 @@
 // The results journal with 10,000 runs: how long the console takes to open it, to
-// list it in "Historia…" (first opening and again), to filter the list, to bring a run
-// back with "Pokaż", to record one more run, and to export every run as CSV.
+// list it in "Historia…" (first opening and again), to filter the list, to open a run's
+// window with "Pokaż", to record one more run, and to export every run as CSV.
 
 #include <QAction>
 #include <QDir>
@@ -25,7 +25,6 @@
 #include "HistoryDialog.h"
 #include "Journal.h"
 #include "ResultsCsv.h"
-#include "Session.h"
 #include "TestFrame.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
@@ -122,7 +121,7 @@ int Measure(int repeats)
                                     {"\"Historia…\", first opening, painted", {}},
                                     {"\"Historia…\" again, painted", {}},
                                     {"filter by subject, painted", {}},
-                                    {"\"Pokaż\" of a run", {}},
+                                    {"\"Pokaż\" of a run, its window painted", {}},
                                     {"record one more run", {}},
                                     {"CSV of all runs, one row per run", {}}};
     for (int k = 0; k < repeats; ++k) {
@@ -154,8 +153,12 @@ int Measure(int repeats)
             history.Table->viewport()->grab();
         }));
         history.Filter->clear();
-        measured[5].Ms.push_back(Ms([&] { windowJournal.ShowRecorded(1 + (k * 997) % Runs); }));
-        TJournalRun run = *form.Session().ShownRun();
+        const qint64 shown = 1 + (k * 997) % Runs;
+        measured[5].Ms.push_back(Ms([&] {
+            windowJournal.ShowRecorded(shown);
+            form.findChildren<QWidget*>("RunWindow").constLast()->grab();
+        }));
+        TJournalRun run = windowJournal.Journal().Load(std::vector<qint64>{shown}).front();
         run.Run = 0;
         run.RecordedAt = {};
         measured[6].Ms.push_back(Ms([&] { windowJournal.Journal().Record(run); }));

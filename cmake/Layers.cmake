@@ -4,13 +4,14 @@
 set(VELMORA_LAYERS
   core=0 packaging=0 threads=0
   port=1 results=1 uisupport=1 sim=1
-  link=2
+  link=2 resultwidgets=2
   session=3
   journal=4
   labdb=5
-  journalui=6
-  labdbui=7
-  app=8)
+  runwindow=6
+  journalui=7
+  labdbui=8
+  app=9)
 
 function(velmora_layer_rank folder out)
   set(rank "")

@@ -14,7 +14,7 @@ class THistoryModel;
 class TWindowJournal;
 
 // "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
-// brings the chosen run back into the main window, "Zapisz wyniki jako…" exports the
+// opens the chosen run in a run window of its own, "Zapisz wyniki jako…" exports the
 // selected runs, "Drukuj…" prints the chosen one, "Popraw kod badanego…" corrects the
 // selected runs' code and "Uwaga…" attaches a note to the chosen one, both leaving a
 // trail. Stays open beside the window.

@@ -19,7 +19,8 @@ QPushButton* Button(QDialog* window, const char* name, const QString& caption, c
 TRunActions MakeRunActions(QDialog* window)
 {
     TRunActions actions{
-        Button(window, "ButtonPokaz", "Pokaż", "Pokazuje wybrany wynik w oknie konsoli, jak po jego odebraniu"),
+        Button(window, "ButtonPokaz", "Pokaż",
+               "Otwiera wybrane badanie w osobnym oknie, podpisane stacją, numerem, datą, badanym i programem"),
         Button(window, "ButtonZapisz", "Zapisz wyniki jako…", "Zapisuje zaznaczone badania do pliku CSV"),
         Button(window, "ButtonDrukuj", "Drukuj…"),
         Button(window, "ButtonZamknij", "Zamknij"),

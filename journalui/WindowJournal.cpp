@@ -90,7 +90,9 @@ void WriteWhole(const QString& path, const QByteArray& content)
 TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* page, QWidget* followEnabled,
                                TChartDrawer drawChart, const QString& journalPath)
     : QObject(window), FWindow(window), FSession(session), FDrawChart(std::move(drawChart)),
-      FRecorder(session, journalPath)
+      FRecorder(session, journalPath),
+      FRunWindows(window, {[this](const TJournalRun& run) { SaveRunsAs({run}); },
+                           [this](const TJournalRun& run) { Print(run); }})
 {
     // Before anything reads the preferences.
     MakePreferencesPrivate();
@@ -298,9 +300,9 @@ bool TWindowJournal::SaveToFilesBeforeClosing()
     return true;
 }
 
-bool TWindowJournal::ShowAgain(const TJournalRun& run)
+TRunWindow* TWindowJournal::ShowRun(const TJournalRun& run)
 {
-    return FSession.BringBack(run);
+    return FRunWindows.Show(run);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)
@@ -314,14 +316,8 @@ void TWindowJournal::ShowRecorded(qint64 number)
     }
     if (runs.empty())
         Tell(QString("Badania nr %1 nie ma w dzienniku wyników").arg(number));
-    else if (!runs.front().Results)
+    else if (!ShowRun(runs.front()))
         Tell(QString("Badanie nr %1 to odbiór uszkodzony: nie ma wyników do pokazania").arg(number));
-    else if (FSession.RunAwaited())
-        Tell("Trwa badanie: wynik z historii można pokazać po jego zakończeniu");
-    else if (ShowAgain(runs.front())) {
-        FWindow->raise();
-        FWindow->activateWindow();
-    }
 }
 
 void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers)

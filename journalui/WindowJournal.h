@@ -10,6 +10,7 @@
 #include "JournalRecorder.h"
 #include "JournalRun.h"
 #include "ResultsCsv.h"
+#include "RunWindows.h"
 
 class QAction;
 class QImage;
@@ -52,11 +53,10 @@ public:
     void AddAfterHistory(QAction* item);
     void AddSection(QAction* item);
 
-    // Brings a run back into the window as if it had just arrived: the table, the labels
-    // and the summary of its programme, without the attention and without touching the
-    // link or the waiting state. Nothing happens (false) for a damaged reception or while
-    // a run is awaited.
-    bool ShowAgain(const TJournalRun& run);
+    // Opens a past run in a run window of its own, beside the main window, which goes on
+    // showing only what its apparatus sent in this session; raises the run's window when
+    // it is open. Nothing opens (nullptr) for a damaged reception.
+    TRunWindow* ShowRun(const TJournalRun& run);
 
     // Asked before the window closes: true when it may. With receptions the journal has
     // not recorded the operator chooses to try the journal again (the window stays open
@@ -119,4 +119,5 @@ private:
     // The last warning of a code differing only in case; empty before the first.
     QString FCaseWarning;
     QPointer<THistoryDialog> FHistory;
+    TRunWindows FRunWindows;
 };

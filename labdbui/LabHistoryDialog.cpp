@@ -287,13 +287,10 @@ void TLabHistoryDialog::PokazClick()
     const TLabRunKey key = current < 0 ? keys.front() : FModel->Row(current).Key();
     QPointer<TLabHistoryDialog> dialog(this);
     WithRuns({key}, [dialog, key](std::vector<TJournalRun> runs) {
-        const TJournalRun& run = runs.front();
-        if (!run.Results)
+        if (!dialog->FJournal.ShowRun(runs.front()))
             dialog->Tell(QString("Badanie nr %1 stacji %2 to odbiór uszkodzony: nie ma wyników do pokazania")
                              .arg(key.Run)
                              .arg(key.Station));
-        else if (!dialog->FJournal.ShowAgain(run))
-            dialog->Tell("Trwa badanie: wynik z historii można pokazać po jego zakończeniu");
     });
 }
 

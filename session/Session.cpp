@@ -63,17 +63,6 @@ void TSession::LineLost(const QString& port)
     emit LineWasLost(port);
 }
 
-bool TSession::BringBack(const TJournalRun& run)
-{
-    if (!run.Results || FRunAwaited)
-        return false;
-    FShownRun = run;
-    FTable = TShownTable::OfRun(run);
-    emit BroughtBack(run);
-    emit ShownChanged();
-    return true;
-}
-
 void TSession::ShowDemonstration(const TShownTable& table)
 {
     FTable = table;

@@ -47,13 +47,10 @@ public:
     // The line of the named port hung up or failed.
     void LineLost(const QString& port);
 
-    // Brings back a run of a history as the run shown; false (and nothing happens) for a
-    // damaged reception or while a run is awaited.
-    bool BringBack(const TJournalRun& run);
     // Demonstration data: a table without a run behind it; the run shown stays.
     void ShowDemonstration(const TShownTable& table);
 
-    // The last run received or brought back, with its identity; nothing before the first.
+    // The last run received, with its identity; nothing before the first.
     const std::optional<TJournalRun>& ShownRun() const { return FShownRun; }
     const TShownTable& Table() const { return FTable; }
     // The journal gave a reception its number; the run shown takes it if it is that one.
@@ -64,8 +61,6 @@ signals:
     // A reception of the line, stamped, frame or damaged, before anything shows it.
     void Received(const TJournalRun& run);
     void LineWasLost(const QString& port);
-    // A run of a history has become the run shown.
-    void BroughtBack(const TJournalRun& run);
     // The run shown or the table changed.
     void ShownChanged();
 

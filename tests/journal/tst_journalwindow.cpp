@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,9 @@
 #include "ModalCatcher.h"
 #include "Preferences.h"
 #include "ReadCom.h"
+#include "ResultsGrid.h"
+#include "RunFigures.h"
+#include "RunWindow.h"
 #include "Session.h"
 #include "SubjectField.h"
 #include "TestFrame.h"
@@ -35,7 +39,7 @@
 
 // The journal through the window, with the test playing the apparatus on a
 // pseudo-terminal: what a run leaves in the journal, what the operator is told when
-// it cannot be kept, and what the history brings back.
+// it cannot be kept, and what the history shows again.
 class TestJournalWindow : public QObject {
     Q_OBJECT
 
@@ -53,8 +57,9 @@ private slots:
     void damagedReceptionRecorded();
     void journalThatCannotBeWrittenKeepsTheResult();
     void damagedJournalSetAsideAndTold();
-    void showAgainRestoresThePresentation();
-    void showAgainWaitsForTheRunToEnd();
+    void pokazOpensTheRunInAWindowOfItsOwn_data();
+    void pokazOpensTheRunInAWindowOfItsOwn();
+    void pokazKeepsOneWindowPerRun();
     void historyFiltersBySubject();
     void chartFileHasTheWindowsPixels_data();
     void chartFileHasTheWindowsPixels();
@@ -75,6 +80,9 @@ private:
     void Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings = {1, 30, 0, 0, 49});
     std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
     QStringList Presentation() const;
+    // The figures the results show (a count its programme hides as hidden) and the table.
+    QStringList ShownResults() const;
+    QList<TRunWindow*> RunWindows() const;
     QImage Chart();
     QStringList Told() const;
     // Closes the messages told so far, so a modal catcher meets only what comes next.
@@ -100,6 +108,21 @@ void RemoveJournal()
     const QFileInfo journal(TJournal::DefaultPath());
     for (const QString& name : QDir(journal.absolutePath()).entryList({journal.fileName() + "*"}, QDir::Files))
         QFile::remove(QDir(journal.absolutePath()).filePath(name));
+}
+
+// What TestJournalWindow::ShownResults reads from the main window, from a run window.
+QStringList RunWindowResults(const TRunWindow& window)
+{
+    QStringList shown;
+    const std::pair<const char*, const QLabel*> counts[] = {
+        {"LabelCzas", window.Figures->Czas}, {"LabelBledy", window.Figures->Bledy}, {"LabelPoprawn", window.Figures->Poprawne}};
+    for (const auto& [name, label] : counts)
+        shown << QString(name) + (label->isVisibleTo(&window) ? "=" + label->text() : QString(" hidden"));
+    for (const QLabel* label : {window.Figures->MaxCzas, window.Figures->MinCzas, window.Figures->SredCzas})
+        shown << label->text();
+    for (int row = 0; row < window.Table->RowCount(); ++row)
+        shown << window.Table->Cell(0, row) + "|" + window.Table->Cell(1, row);
+    return shown;
 }
 
 }  // namespace
@@ -171,6 +194,29 @@ QStringList TestJournalWindow::Presentation() const
         state << QString(name) + (Control<QLabel>(name)->isHidden() ? " hidden" : " shown");
     state << QString("BtnWYN %1").arg(Control("BtnWYN")->isEnabled());
     return state;
+}
+
+QStringList TestJournalWindow::ShownResults() const
+{
+    QStringList shown;
+    for (const char* name : {"LabelCzas", "LabelBledy", "LabelPoprawn"}) {
+        const QLabel* label = Control<QLabel>(name);
+        shown << QString(name) + (label->isHidden() ? QString(" hidden") : "=" + label->text());
+    }
+    for (const char* name : {"LabelMaxCzas", "LabelMinCzas", "LabelSredCzas"})
+        shown << Control<QLabel>(name)->text();
+    const TStringGrid* grid = Control<TStringGrid>("StringGridWYN");
+    for (int row = 0; row < grid->RowCount(); ++row)
+        shown << grid->Cell(0, row) + "|" + grid->Cell(1, row);
+    return shown;
+}
+
+QList<TRunWindow*> TestJournalWindow::RunWindows() const
+{
+    QList<TRunWindow*> windows;
+    for (QWidget* window : FForm->findChildren<QWidget*>("RunWindow"))
+        windows << static_cast<TRunWindow*>(window);
+    return windows;
 }
 
 // WYKRES as the operator opens it.
@@ -427,47 +473,106 @@ void TestJournalWindow::damagedJournalSetAsideAndTold()
     QCOMPARE(Recorded().size(), std::size_t(1));
 }
 
-void TestJournalWindow::showAgainRestoresThePresentation()
+void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn_data()
 {
-    Run(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}}), {2, 30, 1, 1, 98});
-    const QStringList first = Presentation();
-    const QImage firstChart = Chart();
-    Run(TestFrame(2, {{0, 20}, {0, 30}}), {1, 30, 0, 0, 49});
-    QVERIFY(Presentation() != first);
+    QTest::addColumn<QList<int>>("settings");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("PR 1") << QList<int>{1, 30, 0, 0, 49} << Bytes(TestFrame(3, {{0, 45}, {1, 2}, {0, 99}}));
+    QTest::newRow("PR 2, a stimulus without an answer")
+        << QList<int>{2, 50, 1, 1, 98} << Bytes(TestFrame(4, {{0, 45}, {0xFF, 0xFF}, {1, 2}, {0, 99}}));
+    std::vector<std::uint8_t> unreported = TestFrame(2, {{0, 20}, {0, 30}});
+    unreported[321] = unreported[322] = 0xFF;
+    QTest::newRow("PR 3, the mean not reported") << QList<int>{3, 30, 0, 0, 73} << Bytes(unreported);
+}
+
+// "Pokaż" puts a past run in a window of its own that names it and shows what the main
+// window showed when the run came; the main window goes on showing its own last run.
+void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(QByteArray, frame);
+    FForm->Journal().Subject->Edit->setText("K-17");
+    Run(std::vector<std::uint8_t>(frame.begin(), frame.end()), settings);
+    const QStringList live = ShownResults();
+    const QImage liveChart = Chart();
+    FForm->Journal().ActionKopiujTabele->trigger();
+    const QString liveTable = QGuiApplication::clipboard()->text();
+
+    FForm->Journal().Subject->Edit->setText("L-2");
+    Run(TestFrame(5, {{0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, 15}}), {2, 90, 0, 0, 49});
+    QVERIFY(ShownResults() != live);
+    const QStringList before = Presentation();
+    const QImage beforeChart = Chart();
     const qsizetype shown = FShown->size();
 
     FForm->Journal().ActionHistoria->trigger();
     THistoryDialog* history = FForm->Journal().History();
-    QVERIFY(history && history->isVisible());
-    QCOMPARE(history->Table->model()->rowCount(), 2);
-    QCOMPARE(history->CurrentRun(), 2);  // newest first
     QVERIFY(history->SelectRun(1));
     history->ButtonPokaz->click();
 
-    QCOMPARE(Presentation(), first);
-    QCOMPARE(Chart(), firstChart);
-    // Neither the link nor the waiting state were touched, and nothing was "received".
-    QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
-    QVERIFY(!FForm->Session().RunAwaited());
+    const QList<TRunWindow*> windows = RunWindows();
+    QCOMPARE(windows.size(), 1);
+    const TRunWindow& window = *windows[0];
+    QVERIFY(window.isWindow() && window.isVisible());
+    const QString recordedAt = Recorded()[0].RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm:ss");
+    const QString identity = QString("nr 1, %1, Badany: K-17, PR %2").arg(recordedAt).arg(settings[0]);
+    QCOMPARE(window.windowTitle(), identity);
+    QCOMPARE(window.Header->text(), identity);
+    QCOMPARE(RunWindowResults(window), live);
+    QCOMPARE(window.Chart->Picture(), liveChart);
+    window.ButtonKopiuj->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), identity + "\n" + liveTable);
+    // Its "Zapisz wyniki jako…" saves its own run, not the main window's.
+    QString suggested;
+    WhenModalAppears([&suggested](QWidget* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+        dialog->close();
+    });
+    window.ButtonZapisz->click();
+    QCOMPARE(suggested, QString("wynik-1-K-17.csv"));
+
+    QCOMPARE(Presentation(), before);
+    QCOMPARE(Chart(), beforeChart);
+    QCOMPARE(FForm->Session().ShownRun()->Run, 2);
     QCOMPARE(FShown->size(), shown);
-    QCOMPARE(FForm->Session().ShownRun()->Run, 1);
-    QVERIFY(Control<QRadioButton>("RB_PR1")->isChecked());  // the operator's choices stay
+    QCOMPARE(Wire(1, 200), std::vector<std::uint8_t>{});
+    QVERIFY(Control<QRadioButton>("RB_PR2")->isChecked());
 }
 
-void TestJournalWindow::showAgainWaitsForTheRunToEnd()
+// A station's run number names a run: one window each, however often it is shown, also
+// while a run is awaited; a damaged reception opens none.
+void TestJournalWindow::pokazKeepsOneWindowPerRun()
 {
-    Run(TestFrame());
-    Control("NOWY")->click();
-    QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_RESET});
+    TJournalRun runs[] = {TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame())),
+                          TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame())),
+                          TJournalRun::DamagedReception(QByteArray("\xFF\x07", 2))};
+    for (TJournalRun& run : runs)
+        FForm->Journal().Journal().Record(run);
     Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
-    const QStringList waiting = Presentation();
 
     FForm->Journal().ShowRecorded(1);
-    QCOMPARE(Presentation(), waiting);
-    QVERIFY(FForm->Session().RunAwaited());
+    FForm->Journal().ShowRecorded(1);
+    QCOMPARE(RunWindows().size(), 1);
+    FForm->Journal().ShowRecorded(2);
+    QCOMPARE(RunWindows().size(), 2);
+    TJournalRun elsewhere = Recorded()[0];
+    elsewhere.Station = "lab-2";
+    TRunWindow* other = FForm->Journal().ShowRun(elsewhere);
+    QCOMPARE(RunWindows().size(), 3);
+    QVERIFY2(other->Header->text().startsWith("Stacja lab-2, nr 1, "), qPrintable(other->Header->text()));
+
+    other->ButtonZamknij->click();
+    QTRY_COMPARE(RunWindows().size(), 2);
+    FForm->Journal().ShowRun(elsewhere);
+    QCOMPARE(RunWindows().size(), 3);
+
+    FForm->Journal().ShowRecorded(3);
+    QCOMPARE(RunWindows().size(), 3);
     QCOMPARE(Told().size(), 1);
-    QVERIFY2(Told()[0].contains("Trwa badanie"), qPrintable(Told()[0]));
+    QVERIFY2(Told()[0].contains("uszkodzony"), qPrintable(Told()[0]));
+    QVERIFY(FForm->Session().RunAwaited());
 }
 
 void TestJournalWindow::historyFiltersBySubject()

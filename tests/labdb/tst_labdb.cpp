@@ -33,6 +33,9 @@
 #include "LabHistoryDialog.h"
 #include "LabSchema.h"
 #include "LabWorker.h"
+#include "ResultsGrid.h"
+#include "RunFigures.h"
+#include "RunWindow.h"
 #include "StringGrid.h"
 #include "TestFrame.h"
 #include "TestLabServer.h"
@@ -779,7 +782,8 @@ void TestLabDb::connectionTestTellsWhy()
 }
 
 // The window records a run, and the laboratory has it without a word to the operator,
-// also when its server is away for a while; the laboratory's history brings it back.
+// also when its server is away for a while; the laboratory's history shows it again in a
+// run window that names its station, and the main window stays with its own last run.
 void TestLabDb::windowForwardsWithoutInterrupting()
 {
     // A console of its own: a new journal and preferences, the laboratory's address.
@@ -836,6 +840,7 @@ void TestLabDb::windowForwardsWithoutInterrupting()
     QTRY_COMPARE_WITH_TIMEOUT(form.Journal().History()->Status->text(), QString("Baza laboratorium: wysłane"),
                               Patience);
     QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}));
+    const QStringList secondShown = shown();
 
     form.LabDb().ActionHistoriaPracowni->trigger();
     TLabHistoryDialog* lab = form.LabDb().LabHistory();
@@ -846,7 +851,18 @@ void TestLabDb::windowForwardsWithoutInterrupting()
     QCOMPARE(lab->Table->model()->index(1, 1).data().toInt(), 1);
     lab->Table->selectRow(1);
     lab->ButtonPokaz->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), firstShown, Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget*>("RunWindow"), Patience);
+    const auto* window = static_cast<const TRunWindow*>(form.findChild<QWidget*>("RunWindow"));
+    QVERIFY2(window->Header->text().startsWith(QString("Stacja %1, nr 1, ").arg(station)),
+             qPrintable(window->Header->text()));
+    QStringList windowShown;
+    for (const QLabel* label :
+         {window->Figures->Bledy, window->Figures->Poprawne, window->Figures->Czas, window->Figures->SredCzas})
+        windowShown << label->text();
+    for (int row = 1; row < window->Table->RowCount(); ++row)
+        windowShown << window->Table->Cell(1, row);
+    QCOMPARE(windowShown, firstShown);
+    QCOMPARE(shown(), secondShown);
 }
 
 void TestLabDb::serverThatStopsAnswering_data()

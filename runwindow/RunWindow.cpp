@@ -1,0 +1,120 @@
+#include "RunWindow.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ChartDrawing.h"
+#include "ImageBox.h"
+#include "ResultsGrid.h"
+#include "RunFigures.h"
+#include "RunIdentity.h"
+#include "ShownTable.h"
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QKeySequence& keys = {})
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setShortcut(keys);
+    return button;
+}
+
+}  // namespace
+
+TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWidget* parent)
+    : QWidget(parent, Qt::Window), FRun(run), FCommands(commands)
+{
+    setObjectName("RunWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString identity = RunIdentity(run);
+    setWindowTitle(identity);
+
+    Header = new QLabel(identity, this);
+    Header->setObjectName("Header");
+    QFont bold = Header->font();
+    bold.setBold(true);
+    Header->setFont(bold);
+    Header->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    Figures = new TRunFigures(run, this);
+    Figures->setFixedWidth(297);
+    Table = new TResultsGrid(this);
+    Table->setObjectName("Table");
+    Table->setFixedWidth(185);
+    Table->ShowTimes(run.StimulusTexts());
+
+    auto* chartGroup = new QGroupBox("Wykres", this);
+    Chart = new TImage(chartGroup);
+    Chart->setObjectName("Chart");
+    Chart->setFixedSize(ChartWidth, ChartHeight);
+    ChartProblem = new QLabel(chartGroup);
+    ChartProblem->setObjectName("ChartProblem");
+    ChartProblem->setWordWrap(true);
+    ChartProblem->hide();
+    auto* chartLayout = new QVBoxLayout(chartGroup);
+    chartLayout->addWidget(Chart);
+    chartLayout->addWidget(ChartProblem);
+    DrawChart();
+
+    ButtonZapisz = Button(this, "ButtonZapisz", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"));
+    ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…", QKeySequence("Ctrl+P"));
+    ButtonKopiuj = Button(this, "ButtonKopiuj", "Kopiuj tabelę", QKeySequence("Ctrl+Shift+C"));
+    ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Figures);
+    left->addWidget(Table, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left);
+    middle->addWidget(chartGroup, 0, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonZapisz);
+    buttons->addWidget(ButtonDrukuj);
+    buttons->addWidget(ButtonKopiuj);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonZamknij);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Header);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+
+    const auto guarded = [this](const std::function<void()>& handler) {
+        return [handler] { TApplication::Guarded(handler); };
+    };
+    connect(ButtonZapisz, &QPushButton::clicked, this, guarded([this] { FCommands.Save(FRun); }));
+    connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun); }));
+    connect(ButtonKopiuj, &QPushButton::clicked, this,
+            guarded([this] { QGuiApplication::clipboard()->setText(TableText()); }));
+    connect(ButtonZamknij, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString TRunWindow::TableText() const
+{
+    return RunIdentity(FRun) + "\n" + TShownTable::OfRun(FRun).TabSeparated();
+}
+
+// The same drawing, from the same texts, as the main window's WYKRES.
+void TRunWindow::DrawChart()
+{
+    const TShownTable table = TShownTable::OfRun(FRun);
+    std::vector<std::string> times;
+    for (const QString& time : table.Times)
+        times.push_back(time.toStdString());
+    try {
+        ::DrawChart(Chart->Picture(), times, table.Mean.toStdString(), table.Longest.toStdString());
+    } catch (const std::exception& error) {
+        Chart->hide();
+        ChartProblem->setText(QString("Wykresu nie można narysować: %1.").arg(QString::fromUtf8(error.what())));
+        ChartProblem->show();
+    }
+}
