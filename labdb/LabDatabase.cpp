@@ -5,11 +5,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
 #include "AnswerDeadline.h"
 #include "LabDbError.h"
+#include "LabHistoryQuery.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
 #include "RunRows.h"
@@ -321,8 +323,14 @@ QStringList TLabDatabase::Stations()
     TAnswerDeadline deadline = Watch();
     QStringList stations;
     try {
+        // From one station to the next through the primary key: a few dozen steps where
+        // DISTINCT would read every run.
         QSqlQuery query = Execute(Connection(),
-                                  "SELECT DISTINCT station FROM runs ORDER BY station");
+                                  "WITH RECURSIVE named(station) AS ("
+                                  " SELECT min(station) FROM runs"
+                                  " UNION ALL SELECT (SELECT min(station) FROM runs WHERE station > named.station)"
+                                  " FROM named WHERE named.station IS NOT NULL)"
+                                  " SELECT station FROM named WHERE station IS NOT NULL");
         while (query.next())
             stations << query.value(0).toString();
     } catch (const TSqlFailure& failure) {
@@ -331,29 +339,36 @@ QStringList TLabDatabase::Stations()
     return stations;
 }
 
-TLabHistory TLabDatabase::History(const QString& station, const QString& subject, int limit)
+TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHistoryPage& page)
 {
     RequireOpen();
     TAnswerDeadline deadline = Watch();
     TLabHistory history;
     try {
-        QSqlQuery query = Prepare(Connection(),
-                                  QString("SELECT station, local_run, %1, count(*) OVER ()"
-                                          " FROM runs WHERE (coalesce(?::text, '') = '' OR station = ?::text)"
-                                          " AND strpos(lower(subject), lower(btrim(coalesce(?::text, '')))) > 0"
-                                          " ORDER BY recorded_at DESC, station, local_run DESC LIMIT ?")
-                                      .arg(HistoryColumns()));
-        query.addBindValue(station);
-        query.addBindValue(station);
-        query.addBindValue(subject);
-        query.addBindValue(limit);
-        Execute(query);
-        while (query.next()) {
-            history.Rows.push_back({query.value(0).toString(), ReadHistoryRow(query, 1)});
-            history.Matching = query.value(query.record().count() - 1).toLongLong();
-        }
-        if (query.lastError().isValid())
-            throw TSqlFailure{query.lastError()};
+        const auto run = [this](const TLabHistoryQuery& statement) {
+            QSqlQuery query = Prepare(Connection(), statement.Sql);
+            for (const QVariant& value : statement.Values)
+                query.addBindValue(value);
+            Execute(query);
+            return query;
+        };
+        QSqlQuery rows = run(HistoryPageQuery(filter, page));
+        while (rows.next())
+            history.Rows.push_back(
+                {rows.value(0).toString(), ReadHistoryRow(rows, 1), rows.value(rows.record().count() - 1).toString()});
+        if (rows.lastError().isValid())
+            throw TSqlFailure{rows.lastError()};
+        // One run more than the page tells whether there are further ones: the oldest
+        // when reading older runs, the newest when reading newer ones.
+        history.Further = qsizetype(history.Rows.size()) > page.Size;
+        if (history.Further && page.From == TLabHistoryPage::TFrom::Newer)
+            history.Rows.erase(history.Rows.begin());
+        else if (history.Further)
+            history.Rows.pop_back();
+        QSqlQuery count = run(HistoryCountQuery(filter, CountLimit));
+        count.next();
+        history.Matching = std::min(count.value(0).toLongLong(), CountLimit);
+        history.MatchingCapped = count.value(0).toLongLong() > CountLimit;
     } catch (const TSqlFailure& failure) {
         Fail(failure.Error, deadline);
     }

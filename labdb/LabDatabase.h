@@ -29,6 +29,9 @@ class TLabDatabase {
 public:
     static inline const std::atomic<bool> NeverCancelled{false};
     static constexpr std::chrono::milliseconds DefaultAnswerLimit{20000};
+    // The history counts the runs that match up to this many: counting all of a
+    // million runs takes longer than reading a page.
+    static constexpr qint64 CountLimit = 10000;
 
     explicit TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit = DefaultAnswerLimit);
     ~TLabDatabase();
@@ -60,9 +63,8 @@ public:
     void StoreCorrections(const QString& station, std::span<const TCorrection> corrections);
 
     QStringList Stations();
-    // The newest runs at most limit: of one station (or all for an empty name) whose
-    // subject code contains subject, whatever its case.
-    TLabHistory History(const QString& station, const QString& subject, int limit);
+    // A page of the runs that match, and how many match.
+    TLabHistory History(const TLabHistoryFilter& filter, const TLabHistoryPage& page);
     // The runs asked for, in that order; those the database does not have are left out.
     std::vector<TJournalRun> Load(std::span<const TLabRunKey> keys);
 

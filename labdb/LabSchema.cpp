@@ -99,6 +99,11 @@ std::span<const TMigration> LabMigrations()
              // The history's order, whole and by station.
              "CREATE INDEX runs_newest ON runs (recorded_at DESC, station, local_run DESC)",
              "CREATE INDEX runs_station_newest ON runs (station, recorded_at DESC, local_run DESC)",
+             // The history finds any part of a subject code, in any case, among a million
+             // runs through the code's trigrams. pg_trgm is a trusted extension: the
+             // database's owner may create it without being a superuser.
+             "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+             "CREATE INDEX runs_subject_part ON runs USING gin (lower(subject) gin_trgm_ops)",
              // For analysis: seconds as numbers, the current subject code.
              "CREATE VIEW run_summary AS SELECT station, local_run AS run, recorded_at, subject,"
              " original_subject, operator, programme, tempo, hand, layout, stimuli, status, total_time, errors,"

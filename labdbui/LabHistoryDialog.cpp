@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +36,12 @@ const QString AllStations = "wszystkie";
 QString Unreadable(const QString& problem)
 {
     return "Nie można odczytać bazy laboratorium: " + problem;
+}
+
+// "1 000 000", as Polish writes it.
+QString Number(qint64 value)
+{
+    return QLocale(QLocale::Polish).toString(value);
 }
 
 QLabel* WrappingLabel(QWidget* parent, const QString& name)
@@ -72,6 +79,10 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     ButtonOdswiez->setObjectName("ButtonOdswiez");
     Shown = new QLabel(this);
     Shown->setObjectName("Shown");
+    ButtonNowsze = new QPushButton("Nowsze", this);
+    ButtonNowsze->setObjectName("ButtonNowsze");
+    ButtonStarsze = new QPushButton("Starsze", this);
+    ButtonStarsze->setObjectName("ButtonStarsze");
 
     FSorted->setSourceModel(FModel);
     FSorted->setSortRole(Qt::DisplayRole);
@@ -98,6 +109,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     top->addWidget(ButtonOdswiez);
     top->addSpacing(12);
     top->addWidget(Shown);
+    top->addWidget(ButtonNowsze);
+    top->addWidget(ButtonStarsze);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Table, 1);
@@ -114,6 +127,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     connect(SubjectFilter, &QLineEdit::textChanged, FTyping, qOverload<>(&QTimer::start));
     connect(StationFilter, &QComboBox::activated, this, guarded(&TLabHistoryDialog::Reload));
     connect(ButtonOdswiez, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::Reload));
+    connect(ButtonNowsze, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::NowszeClick));
+    connect(ButtonStarsze, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::StarszeClick));
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::DrukujClick));
@@ -137,6 +152,24 @@ void TLabHistoryDialog::ShowStatus(const QString& text)
 
 void TLabHistoryDialog::Reload()
 {
+    Read({StationFilter->currentData().toString(), SubjectFilter->text().trimmed()}, {TLabHistoryPage::TFrom::Newest, {},
+                                                                                      PageSize});
+}
+
+void TLabHistoryDialog::NowszeClick()
+{
+    if (FModel->rowCount())
+        Read(FFilter, {TLabHistoryPage::TFrom::Newer, FModel->Row(0).PageKey(), PageSize});
+}
+
+void TLabHistoryDialog::StarszeClick()
+{
+    if (FModel->rowCount())
+        Read(FFilter, {TLabHistoryPage::TFrom::Older, FModel->Row(FModel->rowCount() - 1).PageKey(), PageSize});
+}
+
+void TLabHistoryDialog::Read(const TLabHistoryFilter& filter, const TLabHistoryPage& page)
+{
     FTyping->stop();
     const int request = ++FRequests;
     Shown->setText("wczytywanie…");
@@ -144,13 +177,12 @@ void TLabHistoryDialog::Reload()
     try {
         address = TLabAddress::Parse(FSettings.Uri());
     } catch (const TLabDbError& error) {
-        Loaded(request, {}, {}, FSettings.IsConfigured() ? UnusableAddress(error)
-                                                         : "adres bazy laboratorium nie jest ustawiony "
-                                                           "(Wyniki → Baza laboratorium…)");
+        Loaded(request, filter, page.From, {}, {},
+               FSettings.IsConfigured() ? UnusableAddress(error)
+                                        : "adres bazy laboratorium nie jest ustawiony "
+                                          "(Wyniki → Baza laboratorium…)");
         return;
     }
-    const QString station = StationFilter->currentData().toString();
-    const QString subject = SubjectFilter->text().trimmed();
     QPointer<TLabHistoryDialog> dialog(this);
     FWorker.Post([=](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
         QStringList stations;
@@ -160,19 +192,20 @@ void TLabHistoryDialog::Reload()
             TLabDatabase database(address);
             database.Open(cancelled);
             stations = database.Stations();
-            history = database.History(station, subject, Limit);
+            history = database.History(filter, page);
         } catch (const TLabDbError& error) {
             problem = error.Reason();
         }
         return [=] {
             if (dialog)
-                TApplication::Guarded([&] { dialog->Loaded(request, stations, history, problem); });
+                TApplication::Guarded(
+                    [&] { dialog->Loaded(request, filter, page.From, stations, history, problem); });
         };
     });
 }
 
-void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const TLabHistory& history,
-                               const QString& problem)
+void TLabHistoryDialog::Loaded(int request, const TLabHistoryFilter& filter, TLabHistoryPage::TFrom from,
+                               const QStringList& stations, const TLabHistory& history, const QString& problem)
 {
     if (request != FRequests)
         return;
@@ -201,10 +234,29 @@ void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const T
             keys << key;
         return keys;
     }();
+    // Runs recorded since the first page was read move the places of later pages; a page
+    // with nothing newer before it is the first again.
+    const qint64 shownBefore = FModel->rowCount();
+    FFilter = filter;
+    switch (from) {
+    case TLabHistoryPage::TFrom::Newest:
+        FFirst = 0;
+        FHasNewer = false;
+        FHasOlder = history.Further;
+        break;
+    case TLabHistoryPage::TFrom::Older:
+        FFirst += shownBefore;
+        FHasNewer = true;
+        FHasOlder = history.Further;
+        break;
+    case TLabHistoryPage::TFrom::Newer:
+        FFirst = history.Further ? std::max<qint64>(0, FFirst - qint64(history.Rows.size())) : 0;
+        FHasNewer = history.Further;
+        FHasOlder = true;
+        break;
+    }
     FModel->SetHistory(history);
-    Shown->setText(qint64(history.Rows.size()) == history.Matching
-                       ? QString("badań: %1").arg(history.Matching)
-                       : QString("najnowsze %1 z %2 badań").arg(history.Rows.size()).arg(history.Matching));
+    ShowPlace(history);
     for (int row = 0; row < FSorted->rowCount(); ++row) {
         const QModelIndex index = FSorted->index(row, 0);
         if (!previous.contains(FModel->Row(FSorted->mapToSource(index).row()).Key()))
@@ -218,9 +270,24 @@ void TLabHistoryDialog::Loaded(int request, const QStringList& stations, const T
     UpdateButtons();
 }
 
+// "1–500 z 1 000 000"; "… z ponad 10 000" where counting stopped.
+void TLabHistoryDialog::ShowPlace(const TLabHistory& history)
+{
+    if (history.Rows.empty()) {
+        Shown->setText(FFirst == 0 ? "brak badań" : "brak dalszych badań");
+        return;
+    }
+    const QString matching = (history.MatchingCapped ? "ponad " : "") + Number(history.Matching);
+    Shown->setText(QString("%1–%2 z %3")
+                       .arg(Number(FFirst + 1), Number(FFirst + qint64(history.Rows.size())), matching));
+}
+
 void TLabHistoryDialog::UpdateButtons()
 {
     EnableRunActions(FActions, !SelectedRuns().empty());
+    const bool shown = Message->isHidden() && FModel->rowCount() > 0;
+    ButtonNowsze->setEnabled(shown && FHasNewer);
+    ButtonStarsze->setEnabled(shown && FHasOlder);
 }
 
 std::vector<TLabRunKey> TLabHistoryDialog::SelectedRuns() const

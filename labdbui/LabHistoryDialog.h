@@ -22,17 +22,17 @@ class TLabWorker;
 class TWindowJournal;
 
 // "Historia pracowni…": the runs of every station in the laboratory database, newest
-// first, filtered by station and subject code on the server; "Pokaż", "Zapisz wyniki
-// jako…" and "Drukuj…" work on them as the local history does on local runs. All
-// reading is done by the worker; the window goes on meanwhile.
+// first, filtered by station and subject code on the server, a page at a time ("Nowsze",
+// "Starsze"); "Pokaż", "Zapisz wyniki jako…" and "Drukuj…" work on them as the local
+// history does on local runs. All reading is done by the worker; the window goes on
+// meanwhile.
 class TLabHistoryDialog : public QDialog {
 public:
-    // The newest runs listed at most.
-    static constexpr int Limit = 10000;
+    static constexpr int PageSize = 500;
 
     TLabHistoryDialog(const TLabSettings& settings, TLabWorker& worker, TWindowJournal& journal, QWidget* parent);
 
-    // Asks the database again with the filters shown.
+    // Asks the database again with the filters shown, from the newest run.
     void Reload();
     void ShowStatus(const QString& text);
     void SetSettings(const TLabSettings& settings);
@@ -44,6 +44,8 @@ public:
     QLineEdit* SubjectFilter;
     QPushButton* ButtonOdswiez;
     QLabel* Shown;
+    QPushButton* ButtonNowsze;
+    QPushButton* ButtonStarsze;
     QTableView* Table;
     QPushButton* ButtonPokaz;
     QPushButton* ButtonZapisz;
@@ -54,7 +56,12 @@ public:
 
 private:
     void UpdateButtons();
-    void Loaded(int request, const QStringList& stations, const TLabHistory& history, const QString& problem);
+    void Read(const TLabHistoryFilter& filter, const TLabHistoryPage& page);
+    void Loaded(int request, const TLabHistoryFilter& filter, TLabHistoryPage::TFrom from, const QStringList& stations,
+                const TLabHistory& history, const QString& problem);
+    void ShowPlace(const TLabHistory& history);
+    void NowszeClick();
+    void StarszeClick();
     // Loads the runs on the worker, then acts on them here.
     void WithRuns(const std::vector<TLabRunKey>& keys, std::function<void(std::vector<TJournalRun>)> act);
     void Tell(const QString& text);
@@ -72,4 +79,10 @@ private:
     QTimer* FTyping;
     // Only the latest request's answer is shown.
     int FRequests = 0;
+    // The filter the pages shown were read with, and the place of the first run shown
+    // among all that match, from 0.
+    TLabHistoryFilter FFilter;
+    qint64 FFirst = 0;
+    bool FHasNewer = false;
+    bool FHasOlder = false;
 };

@@ -68,6 +68,10 @@ private slots:
     void twoStationsForwardAtOnce();
     void historyOfTheLaboratory_data();
     void historyOfTheLaboratory();
+    void historyInPages_data();
+    void historyInPages();
+    void countingStopsAtTheLimit();
+    void historyWindowPages();
     void newerSchemaIsRefused();
     void migratesALaboratoryOfVersion1();
     void correctionsReachTheLaboratory();
@@ -503,6 +507,8 @@ void TestLabDb::historyOfTheLaboratory_data()
     QTest::newRow("subject, any case, any station") << "" << "kowal" << QStringList{"B/2", "A/2", "A/1"};
     QTest::newRow("both") << "B" << "KOWAL" << QStringList{"B/2"};
     QTest::newRow("a percent sign is no wildcard") << "" << "%" << QStringList{"A/3"};
+    QTest::newRow("an underscore is no wildcard") << "" << "nowa_" << QStringList{};
+    QTest::newRow("two letters, found without the index") << "" << "AK" << QStringList{"A/3", "B/1"};
     QTest::newRow("no such station") << "C" << "" << QStringList{};
 }
 
@@ -534,16 +540,158 @@ void TestLabDb::historyOfTheLaboratory()
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
     QCOMPARE(database.Stations(), (QStringList{"A", "B"}));
-    const TLabHistory history = database.History(station, subject, 1000);
+    const TLabHistory history = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
     QStringList listed;
     for (const TLabHistory::TRow& row : history.Rows)
         listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
     QCOMPARE(listed, expected);
     QCOMPARE(history.Matching, qint64(expected.size()));
+    QVERIFY(!history.Further);
 
-    const TLabHistory newest = database.History(station, subject, 1);
+    const TLabHistory newest = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1});
     QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
     QCOMPARE(newest.Matching, qint64(expected.size()));
+    QCOMPARE(newest.Further, expected.size() > 1);
+}
+
+void TestLabDb::historyInPages_data()
+{
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("everything, pages that end where the runs do") << "" << "" << 25;
+    QTest::newRow("everything, a last page not full") << "" << "" << 7;
+    QTest::newRow("one station") << "S-2" << "" << 9;
+    QTest::newRow("a part of the code, through the index") << "" << " K-00 " << 11;
+    QTest::newRow("one character of the code") << "" << "3" << 13;
+    QTest::newRow("both") << "S-1" << "k-01" << 4;
+    QTest::newRow("nothing matches") << "S-1" << "X" << 5;
+}
+
+// Runs recorded at the same moment on several stations, and on one station (a journal
+// moved between computers keeps its moments), the moments with microseconds: going
+// older page by page meets every run that matches exactly once, in the history's order,
+// and going newer from the last page comes back the same way.
+void TestLabDb::historyInPages()
+{
+    QFETCH(QString, station);
+    QFETCH(QString, subject);
+    QFETCH(int, size);
+
+    MakeTables();
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame)"
+                 " SELECT 'S-' || i % 3, i, timestamptz '2025-03-04 09:00:00.000001+01'"
+                 " + (i / 7) * interval '61.234567 s', 'K-' || lpad((i % 13)::text, 3, '0'), 'COM1', 'ok', '\\x00'"
+                 " FROM generate_series(1, 300) AS i"),
+             QList<QStringList>{});
+    QStringList expected;
+    for (const QStringList& row :
+         Lab("SELECT station || '/' || local_run FROM runs WHERE (? = '' OR station = ?)"
+             " AND strpos(lower(subject), lower(btrim(?))) > 0 ORDER BY recorded_at DESC, station, local_run DESC",
+             {station, station, subject}))
+        expected << row.value(0);
+
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    const auto listed = [](const TLabHistory& page) {
+        QStringList runs;
+        for (const TLabHistory::TRow& row : page.Rows)
+            runs << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
+        return runs;
+    };
+    std::vector<TLabHistory> pages{database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, size})};
+    while (pages.back().Further) {
+        QVERIFY2(pages.size() <= 300, "the pages do not end");
+        pages.push_back(database.History(
+            {station, subject}, {TLabHistoryPage::TFrom::Older, pages.back().Rows.back().PageKey(), size}));
+    }
+    QStringList older;
+    for (const TLabHistory& page : pages) {
+        QCOMPARE(page.Matching, qint64(expected.size()));
+        QVERIFY(!page.MatchingCapped);
+        QVERIFY(page.Rows.size() == std::size_t(size) || &page == &pages.back());
+        older << listed(page);
+    }
+    QCOMPARE(older, expected);
+    if (expected.isEmpty())
+        return;
+
+    for (std::size_t k = pages.size() - 1; k > 0; --k) {
+        const TLabHistory newer = database.History(
+            {station, subject}, {TLabHistoryPage::TFrom::Newer, pages[k].Rows.front().PageKey(), size});
+        QCOMPARE(listed(newer), listed(pages[k - 1]));
+        QCOMPARE(newer.Further, k > 1);
+    }
+}
+
+void TestLabDb::countingStopsAtTheLimit()
+{
+    MakeTables();
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame)"
+                 " SELECT CASE WHEN i = 0 THEN 'B' ELSE 'A' END, i, now(), 'K', 'COM1', 'ok', '\\x00'"
+                 " FROM generate_series(0, ?) AS i",
+                 {TLabDatabase::CountLimit}),
+             QList<QStringList>{});
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    const TLabHistoryPage newest{TLabHistoryPage::TFrom::Newest, {}, 10};
+    const TLabHistory all = database.History({}, newest);
+    QCOMPARE(all.Matching, TLabDatabase::CountLimit);
+    QVERIFY(all.MatchingCapped);
+    const TLabHistory atTheLimit = database.History({"A", ""}, newest);
+    QCOMPARE(atTheLimit.Matching, TLabDatabase::CountLimit);
+    QVERIFY(!atTheLimit.MatchingCapped);
+    QCOMPARE(database.History({"B", "k"}, newest).Matching, qint64(1));
+}
+
+// The window lists a page, tells where it is among all that match, and goes both ways.
+void TestLabDb::historyWindowPages()
+{
+    MakeTables();
+    const int runs = TLabHistoryDialog::PageSize + 20;
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame)"
+                 " SELECT 'A', i, timestamptz '2025-03-04 09:00+01' + i * interval '1 min', 'K', 'COM1', 'ok',"
+                 " '\\x00' FROM generate_series(1, ?) AS i",
+                 {runs}),
+             QList<QStringList>{});
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
+    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
+    const auto restore = qScopeGuard([data, config] {
+        qputenv("XDG_DATA_HOME", data);
+        qputenv("XDG_CONFIG_HOME", config);
+        qunsetenv("VELMORA_DATABASE");
+    });
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TForm1 form({});
+    form.LabDb().ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* lab = form.LabDb().LabHistory();
+    QVERIFY(lab);
+    const auto newestShown = [lab] { return lab->Table->model()->index(0, 1).data().toInt(); };
+
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("1–500 z 520"), Patience);
+    QCOMPARE(newestShown(), runs);
+    QVERIFY(!lab->ButtonNowsze->isEnabled());
+    QVERIFY(lab->ButtonStarsze->isEnabled());
+
+    lab->ButtonStarsze->click();
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("501–520 z 520"), Patience);
+    QCOMPARE(lab->Table->model()->rowCount(), 20);
+    QCOMPARE(newestShown(), 20);
+    QVERIFY(lab->ButtonNowsze->isEnabled());
+    QVERIFY(!lab->ButtonStarsze->isEnabled());
+
+    lab->ButtonNowsze->click();
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("1–500 z 520"), Patience);
+    QCOMPARE(newestShown(), runs);
+    QVERIFY(!lab->ButtonNowsze->isEnabled());
+
+    lab->SubjectFilter->setText("x");
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("brak badań"), Patience);
+    QVERIFY(!lab->ButtonStarsze->isEnabled());
 }
 
 void TestLabDb::newerSchemaIsRefused()
@@ -642,7 +790,7 @@ void TestLabDb::correctionsReachTheLaboratory()
     // The laboratory's history finds the run by its current code, whatever the case.
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
-    const TLabHistory history = database.History("", " k-010 ", 100);
+    const TLabHistory history = database.History({"", " k-010 "}, {TLabHistoryPage::TFrom::Newest, {}, 100});
     QCOMPARE(history.Rows.size(), std::size_t(1));
     QVERIFY(history.Rows[0].Run.Corrected);
     QCOMPARE(history.Rows[0].Run.OriginalSubject, QString("K-001"));
