@@ -441,7 +441,7 @@ void TJournal::Append(const TCorrection& correction)
     insert.addBindValue(correction.FieldName());
     insert.addBindValue(NullIfEmpty(correction.Old.isEmpty(), correction.Old));
     insert.addBindValue(correction.New);
-    insert.addBindValue(correction.Reason);
+    insert.addBindValue(correction.Reason.isNull() ? QString("") : correction.Reason);
     insert.addBindValue(correction.At.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'"));
     insert.addBindValue(correction.Operator);
     Execute(insert);

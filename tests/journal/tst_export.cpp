@@ -121,7 +121,17 @@ void TestExport::csvRoundTrip()
     QFETCH(QString, read);
 
     const std::vector<TJournalRun> runs{
-        Received(7, TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}}), subject),
+        [&] {
+            TJournalRun corrected = Received(7, TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}}),
+                                             subject);
+            corrected.Station = "A-1";
+            corrected.SubjectCorrected = true;
+            corrected.OriginalSubject = "K-1";
+            corrected.Operator = "ola";
+            corrected.Software = "2.1";
+            corrected.Note = "senny; \"bardzo\"";
+            return corrected;
+        }(),
         [&] {
             TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
             damaged.Run = 8;
@@ -139,23 +149,26 @@ void TestExport::csvRoundTrip()
     const QList<QStringList> wide = ParseCsv(ResultsCsv(runs, TCsvLayout::PerRun));
     QCOMPARE(wide.size(), 4);
     const QStringList header = wide[0];
-    QCOMPARE(header.mid(0, 20),
-             (QStringList{"run", "recorded_at", "subject", "port", "programme", "tempo", "hand", "layout", "stimuli",
-                          "status", "total_time", "errors", "correct", "longest_s", "shortest_s", "mean_s",
-                          "answered", "missed", "median_s", "std_dev_s"}));
-    QCOMPARE(header.size(), 20 + 98);
+    QCOMPARE(header.mid(0, 25),
+             (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "port", "programme", "tempo",
+                          "hand", "layout", "stimuli", "status", "operator", "software", "note", "total_time",
+                          "errors", "correct", "longest_s", "shortest_s", "mean_s", "answered", "missed", "median_s",
+                          "std_dev_s"}));
+    QCOMPARE(header.size(), 25 + 98);
     QCOMPARE(header.last(), QString("t98"));
     for (const QStringList& row : wide)
         QCOMPARE(row.size(), header.size());
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
 
-    QCOMPARE(wide[1].mid(0, 20),
-             (QStringList{"7", "2025-03-04T09:26:53+01:00", read, "COM1", "2", "50", "left", "random", "73", "ok",
-                          "255", "107", "42", "1,02", "0,45", "0,82", "4", "1", "0,550", "1,0033"}));
-    QCOMPARE(wide[1].mid(20, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
-    QCOMPARE(wide[2].mid(0, 10), (QStringList{"8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
-                                              "damaged"}));
-    QCOMPARE(wide[2].mid(10), QStringList(10 + 98, QString()));
+    // PR 2 runs at no tempo: the one sent with it is not a tempo of the run.
+    QCOMPARE(wide[1].mid(0, 25),
+             (QStringList{"A-1", "7", "2025-03-04T09:26:53+01:00", read, "K-1", "COM1", "2", "", "left", "random",
+                          "73", "ok", "ola", "2.1", "senny; \"bardzo\"", "255", "107", "42", "1,02", "0,45",
+                          "0,82", "4", "1", "0,550", "1,0033"}));
+    QCOMPARE(wide[1].mid(25, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
+    QCOMPARE(wide[2].mid(0, 15), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
+                                              "", "damaged", "", "", ""}));
+    QCOMPARE(wide[2].mid(15), QStringList(10 + 98, QString()));
     QCOMPARE(field(3, "run"), QString());
     QCOMPARE(field(3, "programme"), QString());
     QCOMPARE(field(3, "std_dev_s"), QString("0,0000"));
@@ -163,13 +176,11 @@ void TestExport::csvRoundTrip()
 
     const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
     QCOMPARE(tall.size(), 1 + 5 + 98);  // the damaged reception has no stimuli
-    QCOMPARE(tall[0], (QStringList{"run", "recorded_at", "subject", "port", "programme", "tempo", "hand", "layout",
-                                   "stimuli", "status", "number", "time_s"}));
-    QCOMPARE(tall[2], (QStringList{"7", "2025-03-04T09:26:53+01:00", read, "COM1", "2", "50", "left", "random", "73",
-                                   "ok", "2", ""}));
-    QCOMPARE(tall[5].mid(10), (QStringList{"5", "2,50"}));
-    QCOMPARE(tall[103][2], read);
-    QCOMPARE(tall[103].mid(10), (QStringList{"98", "0,05"}));
+    QCOMPARE(tall[0], (header.mid(0, 15) + QStringList{"number", "time_s"}));
+    QCOMPARE(tall[2], (wide[1].mid(0, 15) + QStringList{"2", ""}));
+    QCOMPARE(tall[5].mid(15), (QStringList{"5", "2,50"}));
+    QCOMPARE(tall[103][3], read);
+    QCOMPARE(tall[103].mid(15), (QStringList{"98", "0,05"}));
 }
 
 void TestExport::laboratoryRunsNameTheirStation()
@@ -188,7 +199,7 @@ void TestExport::laboratoryRunsNameTheirStation()
     QCOMPARE(tall.size(), 1 + 2 + 2);
     QCOMPARE(tall[0].first(), QString("station"));
     QCOMPARE(tall[4].mid(0, 2), (QStringList{"'=stacja 2", "3"}));
-    QCOMPARE(tall[4].mid(11), (QStringList{"2", "0,61"}));
+    QCOMPARE(tall[4].mid(15), (QStringList{"2", "0,61"}));
 }
 
 void TestExport::reportIsOneA4Page_data()

@@ -34,7 +34,9 @@
 #include "SubjectField.h"
 #include "TestFrame.h"
 #include "TestPorts.h"
+#include "StationIdentity.h"
 #include "UnitForm.h"
+#include "Version.h"
 #include "WindowJournal.h"
 
 // The journal through the window, with the test playing the apparatus on a
@@ -97,6 +99,15 @@ private:
 };
 
 namespace {
+
+// The start of a CSV row of a PR 1 run recorded here, up to its figures: the subject,
+// no correction, the port, the settings (PR 1 keeps its tempo), the status, the
+// operator (the login name by default) and the program's version, no note.
+QString RecordedLine(const QString& subject)
+{
+    return QString(";%1;;COM1;1;30;right;fixed;49;ok;%2;%3;;")
+        .arg(subject, TStationIdentity::DefaultOperator(), QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size())));
+}
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes)
 {
@@ -269,7 +280,7 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
     QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "-",
                                  "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
-                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "-",
+                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "Operator… ", "-",
                                  "Baza laboratorium… "}));
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
@@ -442,7 +453,7 @@ void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);  // header, the run, the end
-    QVERIFY(QString::fromUtf8(lines[1]).contains(";Ósemka;COM1;1;30;right;fixed;49;ok;255;107;42;1,02;0,45;0,82;"));
+    QVERIFY(QString::fromUtf8(lines[1]).contains(RecordedLine("Ósemka") + "255;107;42;1,02;0,45;0,82;"));
 
     // Once the journal can be written, the kept result goes in before the next one.
     QVERIFY(blocker.remove());
@@ -491,6 +502,7 @@ void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn()
 {
     QFETCH(QList<int>, settings);
     QFETCH(QByteArray, frame);
+    FForm->Session().SetIdentity({"lab 2", "ola"});
     FForm->Journal().Subject->Edit->setText("K-17");
     Run(std::vector<std::uint8_t>(frame.begin(), frame.end()), settings);
     const QStringList live = ShownResults();
@@ -515,7 +527,7 @@ void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn()
     const TRunWindow& window = *windows[0];
     QVERIFY(window.isWindow() && window.isVisible());
     const QString recordedAt = Recorded()[0].RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm:ss");
-    const QString identity = QString("nr 1, %1, Badany: K-17, PR %2").arg(recordedAt).arg(settings[0]);
+    const QString identity = QString("Stacja lab 2, nr 1, %1, Badany: K-17, PR %2").arg(recordedAt).arg(settings[0]);
     QCOMPARE(window.windowTitle(), identity);
     QCOMPARE(window.Header->text(), identity);
     QCOMPARE(RunWindowResults(window), live);
@@ -530,7 +542,8 @@ void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn()
         dialog->close();
     });
     window.ButtonZapisz->click();
-    QCOMPARE(suggested, QString("wynik-1-K-17.csv"));
+    // Every station numbers from 1; a name piece keeps the station's space out.
+    QCOMPARE(suggested, QString("wynik-lab_2-1-K-17.csv"));
 
     QCOMPARE(Presentation(), before);
     QCOMPARE(Chart(), beforeChart);
@@ -703,7 +716,7 @@ void TestJournalWindow::signalledConsoleLeavesUnrecordedInFiles()
     QVERIFY2(told.contains("zapisano je w plikach: " + QDir::toNativeSeparators(file)), qPrintable(told));
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(csv.readAll()).contains(";kill;COM1;1;30;right;fixed;49;ok;255;107;42;"));
+    QVERIFY(QString::fromUtf8(csv.readAll()).contains(RecordedLine("kill") + "255;107;42;"));
 }
 
 namespace {
@@ -845,7 +858,7 @@ void TestJournalWindow::unrecordedAtTheEndGoToFiles()
     QCOMPARE(csv.size(), 1);
     QCOMPARE(bytes.size(), 1);
     const QString results = QString::fromUtf8(ReadFile(QDir(folder).filePath(csv[0])));
-    QVERIFY2(results.contains(";Ósemka;COM1;1;30;right;fixed;49;ok;255;107;42;1,02;0,45;0,82;"), qPrintable(results));
+    QVERIFY2(results.contains(RecordedLine("Ósemka") + "255;107;42;1,02;0,45;0,82;"), qPrintable(results));
     QCOMPARE(ReadFile(QDir(folder).filePath(bytes[0])), Bytes(damaged));
     for (const QString& name : csv + bytes)
         QCOMPARE(Mode(QDir(folder).filePath(name)), 0600);

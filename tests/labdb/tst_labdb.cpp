@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -104,8 +105,7 @@ private:
     void Start(TStation& station, const QString& uri, const TForwardTiming& timing);
     static bool AllSent(const TStation& station);
     static TJournalRun Run(const std::vector<std::uint8_t>& frame, const QString& subject);
-    static void Record(const QString& journal, int count, const QString& subject = "K",
-                       std::span<const TMigration> migrations = JournalMigrations());
+    static void Record(const QString& journal, int count, const QString& subject = "K");
     QList<QStringList> Lab(const QString& sql, const QVariantList& values = {}) const;
     QList<QStringList> Local(const QString& journal, const QString& sql) const;
 
@@ -267,10 +267,9 @@ TJournalRun TestLabDb::Run(const std::vector<std::uint8_t>& frame, const QString
     return run;
 }
 
-void TestLabDb::Record(const QString& journal, int count, const QString& subject,
-                       std::span<const TMigration> migrations)
+void TestLabDb::Record(const QString& journal, int count, const QString& subject)
 {
-    TJournal local(journal, migrations);
+    TJournal local(journal);
     for (int i = 0; i < count; ++i) {
         TJournalRun run = Run(TestFrame(3, {{0, std::uint8_t(i % 100)}, {0, 50}, {0xFF, 0xFF}}), subject);
         local.Record(run);
@@ -285,6 +284,8 @@ QList<QStringList> TestLabDb::Lab(const QString& sql, const QVariantList& values
         if (!database.isOpen())
             return {{"<no connection>", database.lastError().text()}};
         QSqlQuery query(database);
+        // numeric as the server writes it, not a double near it.
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         // PostgreSQL prepares no DDL.
         if (values.isEmpty()) {
             query.exec(sql);
@@ -386,16 +387,25 @@ void TestLabDb::nothingLostWhileAway_data()
     QTest::addColumn<QString>("away");
     QTest::newRow("server stopped while runs are recorded") << "server";
     QTest::newRow("runs recorded while the console was closed") << "console";
-    QTest::newRow("runs recorded before the journal knew forwarding") << "older journal";
+    QTest::newRow("runs recorded by the release before") << "older journal";
 }
 
 void TestLabDb::nothingLostWhileAway()
 {
     QFETCH(QString, away);
     TStation& station = AddStation("stacja-1");
-    // The first release of the journal had no table of acknowledgements.
-    Record(station.Journal, 3, "K", away == "older journal" ? JournalMigrations().first(1) : JournalMigrations());
-    if (away != "older journal") {
+    // The release before kept times as texts and never forwarded: its journal, made
+    // against the simulator, has four runs and a damaged reception.
+    const bool older = away == "older journal";
+    const int before = older ? 5 : 3;
+    if (older) {
+        QVERIFY(QDir().mkpath(QFileInfo(station.Journal).absolutePath()));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../journal/fixtures/journal-version-2.sqlite"), station.Journal));
+        QVERIFY(QFile::setPermissions(station.Journal, QFile::ReadOwner | QFile::WriteOwner));
+    } else {
+        Record(station.Journal, 3, "K");
+    }
+    if (!older) {
         Start(station);
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
     }
@@ -420,10 +430,10 @@ void TestLabDb::nothingLostWhileAway()
     QCOMPARE(station.Status.Text(), QString("Baza laboratorium: wysłane"));
 
     QList<QStringList> inOrder;
-    for (int run = 1; run <= 8; ++run)
+    for (int run = 1; run <= before + 5; ++run)
         inOrder << QStringList{QString::number(run)};
     QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), inOrder);
-    QCOMPARE(Lab("SELECT count(*) FROM stimuli"), QList<QStringList>{{"24"}});
+    QCOMPARE(Lab("SELECT count(*) FROM stimuli"), QList<QStringList>{{QString::number(older ? 196 + 15 : 24)}});
 }
 
 void TestLabDb::runSentTwiceIsStoredOnce()
@@ -845,6 +855,7 @@ void TestLabDb::analysisExamplesForAReader()
         {
             QSqlDatabase database = TestLabServer::Connect("lab-analyst");
             QSqlQuery query(database);
+            query.setNumericalPrecisionPolicy(QSql::HighPrecision);
             if (query.exec("SET ROLE velmora_read"))
                 query.exec(sql);
             rows = Rows(query);
@@ -890,7 +901,7 @@ void TestLabDb::connectionTestTellsWhy_data()
     const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
     QTest::newRow("connects") << lab << QByteArray()
                               << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
-                                 "schemat w wersji 1\\)\\.$";
+                                 "schemat w wersji 2\\)\\.$";
     QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
                                     << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
                                        "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
