@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,14 +185,5 @@ void THistoryDialog::UwagaClick()
     const int row = CurrentRow(Table, FFiltered);
     if (row < 0)
         return;
-    const THistoryRow& run = FModel->Row(row);
-    bool ok = false;
-    const QString note = QInputDialog::getMultiLineText(
-        this, "Uwaga", QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):")
-                           .arg(run.Run),
-        run.Note, &ok);
-    if (!ok)
-        return;
-    FJournal.AttachNote(run.Run, note);
-    Reload();
+    FJournal.AskNote(FModel->Row(row).Run, FModel->Row(row).Note);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -92,7 +93,9 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     : QObject(window), FWindow(window), FSession(session), FDrawChart(std::move(drawChart)),
       FRecorder(session, journalPath),
       FRunWindows(window, {[this](const TJournalRun& run) { SaveRunsAs({run}); },
-                           [this](const TJournalRun& run) { Print(run); }})
+                           [this](const TJournalRun& run) { Print(run); },
+                           [this](const TJournalRun& run) { return AskNote(run.Run, run.Note); },
+                           [this](const TJournalRun& run) { return run.Run && run.Station == Station(); }})
 {
     // Before anything reads the preferences.
     MakePreferencesPrivate();
@@ -155,6 +158,22 @@ void TWindowJournal::CorrectSubject(std::span<const qint64> runs, const QString&
 void TWindowJournal::AttachNote(qint64 run, const QString& note)
 {
     FRecorder.AttachNote(run, note);
+}
+
+std::optional<QString> TWindowJournal::AskNote(qint64 run, const QString& note)
+{
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : FWindow;
+    bool ok = false;
+    const QString text = QInputDialog::getMultiLineText(
+        parent, "Uwaga",
+        QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):").arg(run), note,
+        &ok);
+    if (!ok)
+        return std::nullopt;
+    AttachNote(run, text);
+    if (FHistory && FHistory->isVisible())
+        FHistory->Reload();
+    return text.trimmed();
 }
 
 void TWindowJournal::OperatorClick()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     void PrintRecorded(qint64 run);
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
+    // "Uwaga…": asks for the run's note (note: the one it has) and attaches it; the note
+    // attached, nothing when the operator gave it up.
+    std::optional<QString> AskNote(qint64 run, const QString& note);
     // The operator of this station from now on, kept for the next start. Throws
     // std::runtime_error with a message for the operator.
     void SetOperator(const QString& name);

@@ -46,6 +46,12 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     Header->setFont(bold);
     Header->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    Remarks = new QLabel(this);
+    Remarks->setObjectName("Remarks");
+    Remarks->setWordWrap(true);
+    Remarks->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ShowRemarks();
+
     Figures = new TRunFigures(run, this);
     Figures->setFixedWidth(297);
     Table = new TResultsGrid(this);
@@ -69,7 +75,11 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     ButtonZapisz = Button(this, "ButtonZapisz", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"));
     ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…", QKeySequence("Ctrl+P"));
     ButtonKopiuj = Button(this, "ButtonKopiuj", "Kopiuj tabelę", QKeySequence("Ctrl+Shift+C"));
+    ButtonUwaga = Button(this, "ButtonUwaga", "Uwaga…");
     ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
+    ButtonUwaga->setEnabled(FCommands.MayAttachNote && FCommands.MayAttachNote(run));
+    ButtonUwaga->setToolTip(ButtonUwaga->isEnabled() ? QString("Dołącza uwagę do badania")
+                                                     : QString("Uwagę dołącza stacja, która zapisała badanie"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(Figures);
@@ -81,10 +91,12 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     buttons->addWidget(ButtonZapisz);
     buttons->addWidget(ButtonDrukuj);
     buttons->addWidget(ButtonKopiuj);
+    buttons->addWidget(ButtonUwaga);
     buttons->addStretch(1);
     buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Header);
+    layout->addWidget(Remarks);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
@@ -95,7 +107,25 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun); }));
     connect(ButtonKopiuj, &QPushButton::clicked, this,
             guarded([this] { QGuiApplication::clipboard()->setText(TableText()); }));
+    connect(ButtonUwaga, &QPushButton::clicked, this, guarded([this] {
+                if (const std::optional<QString> note = FCommands.AttachNote(FRun)) {
+                    FRun.Note = *note;
+                    ShowRemarks();
+                }
+            }));
     connect(ButtonZamknij, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TRunWindow::ShowRemarks()
+{
+    QStringList remarks;
+    if (FRun.SubjectCorrected)
+        remarks << QString("Kod badanego poprawiony; zapisany jako %1.")
+                       .arg(FRun.OriginalSubject.isEmpty() ? QString("(bez kodu)") : FRun.OriginalSubject);
+    if (!FRun.Note.isEmpty())
+        remarks << "Uwaga: " + FRun.Note;
+    Remarks->setText(remarks.join("  "));
+    Remarks->setVisible(!remarks.isEmpty());
 }
 
 QString TRunWindow::TableText() const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "JournalRun.h"
 
@@ -16,6 +17,10 @@ class TRunFigures;
 struct TRunCommands {
     std::function<void(const TJournalRun&)> Save;
     std::function<void(const TJournalRun&)> Print;
+    // Asks for the run's note and attaches it; the note attached, nothing when the
+    // operator gave it up. Only the station that recorded a run attaches notes to it.
+    std::function<std::optional<QString>(const TJournalRun&)> AttachNote;
+    std::function<bool(const TJournalRun&)> MayAttachNote;
 };
 
 // One stored run in a window of its own, beside the main window and never in it: which
@@ -33,6 +38,8 @@ public:
     QString TableText() const;
 
     QLabel* Header;
+    // A corrected code and the run's note; hidden when there is neither.
+    QLabel* Remarks;
     TRunFigures* Figures;
     TResultsGrid* Table;
     TImage* Chart;
@@ -41,10 +48,12 @@ public:
     QPushButton* ButtonZapisz;
     QPushButton* ButtonDrukuj;
     QPushButton* ButtonKopiuj;
+    QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
 
 private:
     void DrawChart();
+    void ShowRemarks();
 
     TJournalRun FRun;
     TRunCommands FCommands;

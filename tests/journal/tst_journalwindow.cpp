@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,7 +24,9 @@
 
 #include "AppTestMain.h"
 #include "FormControl.h"
+#include "CorrectionDialog.h"
 #include "HistoryDialog.h"
+#include "HistoryModel.h"
 #include "Journal.h"
 #include "ModalCatcher.h"
 #include "Preferences.h"
@@ -63,6 +67,8 @@ private slots:
     void pokazOpensTheRunInAWindowOfItsOwn();
     void pokazKeepsOneWindowPerRun();
     void historyFiltersBySubject();
+    void correctionsAndNotesFromHistoryAndRunWindow();
+    void codeDifferingOnlyInCaseIsPointedOut();
     void chartFileHasTheWindowsPixels_data();
     void chartFileHasTheWindowsPixels();
     void tableCopiedTabSeparated();
@@ -609,6 +615,79 @@ void TestJournalWindow::historyFiltersBySubject()
     // A run recorded while the history is open appears in it.
     Run(TestFrame());
     QCOMPARE(history->Table->model()->rowCount(), 6);
+}
+
+// The operator corrects a code from the history and attaches a note from the run window:
+// both show where the run is shown, and the trail keeps who and why.
+void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
+{
+    FForm->Session().SetIdentity({"lab-1", "ola"});
+    FForm->Journal().Subject->Edit->setText("K-17");
+    Run(TestFrame());
+    Run(TestFrame());
+    FForm->Journal().ActionHistoria->trigger();
+    THistoryDialog* history = FForm->Journal().History();
+    history->Table->selectAll();
+
+    bool okWithoutReason = true;
+    WhenModalAppears([&okWithoutReason](QWidget* dialog) {
+        auto* correction = dynamic_cast<TCorrectionDialog*>(dialog);
+        QVERIFY(correction);
+        correction->EditKod->setText(" K-71 ");
+        okWithoutReason = correction->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        correction->EditPowod->setText("cyfry zamienione");
+        correction->accept();
+    });
+    history->ButtonPopraw->click();
+    QVERIFY(!okWithoutReason);
+    QAbstractItemModel* rows = history->Table->model();
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(rows->index(row, THistoryModel::Subject).data().toString(), QString("K-71"));
+        QCOMPARE(rows->index(row, THistoryModel::Operator).data().toString(), QString("ola"));
+        QCOMPARE(rows->index(row, THistoryModel::Status).data().toString(),
+                 QString("kod poprawiony (zapisany jako K-17)"));
+    }
+    const std::vector<TCorrection> trail = FForm->Journal().Journal().Corrections(1);
+    QCOMPARE(trail.size(), std::size_t(1));
+    QCOMPARE(trail[0].Reason, QString("cyfry zamienione"));
+    QCOMPARE(trail[0].Operator, QString("ola"));
+
+    QVERIFY(history->SelectRun(2));
+    history->ButtonPokaz->click();
+    TRunWindow* window = RunWindows().value(0);
+    QVERIFY(window);
+    QCOMPARE(window->Remarks->text(), QString("Kod badanego poprawiony; zapisany jako K-17."));
+    QVERIFY(window->ButtonUwaga->isEnabled());
+    WhenModalAppears([](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        input->setTextValue("badany zmęczony");
+        input->accept();
+    });
+    window->ButtonUwaga->click();
+    QCOMPARE(window->Remarks->text(), QString("Kod badanego poprawiony; zapisany jako K-17.  Uwaga: badany zmęczony"));
+    QVERIFY(history->SelectRun(2));
+    const int shown = history->Table->currentIndex().row();
+    QCOMPARE(rows->index(shown, THistoryModel::Status).data().toString(),
+             QString("kod poprawiony (zapisany jako K-17); badany zmęczony"));
+
+    // Another station's run is that station's to annotate.
+    TJournalRun foreign = window->Run();
+    foreign.Station = "lab-2";
+    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }}, nullptr);
+    QVERIFY(!other.ButtonUwaga->isEnabled());
+}
+
+void TestJournalWindow::codeDifferingOnlyInCaseIsPointedOut()
+{
+    FForm->Journal().Subject->Edit->setText("Ł-17");
+    Run(TestFrame());
+    QLineEdit* field = FForm->Journal().Subject->Edit;
+    for (const auto& [typed, warned] : {std::pair{"Ł-18", false}, std::pair{"ł-17 ", true}}) {
+        field->setText(QString::fromUtf8(typed));
+        emit field->editingFinished();
+        QCOMPARE(FForm->Journal().CaseWarning().contains("„Ł-17”"), warned);
+    }
 }
 
 void TestJournalWindow::chartFileHasTheWindowsPixels_data()
