@@ -387,26 +387,7 @@ void TJournal::CorrectSubject(std::span<const qint64> runs, const QString& code,
         throw TJournalError("nowy kod badanego nie może być pusty");
     if (reason.trimmed().isEmpty())
         throw TJournalError("podaj powód poprawki");
-    Open();
-    try {
-        InTransaction(Database(FConnection), BeginWriting, [&] {
-            QSqlQuery current = Prepare(FConnection, "SELECT subject FROM runs WHERE run = ?");
-            for (const qint64 run : runs) {
-                current.addBindValue(run);
-                Execute(current);
-                if (!current.next())
-                    throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
-                const QString old = current.value(0).toString();
-                current.finish();
-                if (old == cleaned)
-                    continue;
-                Append({0, run, TCorrection::TField::Subject, old, cleaned, reason.trimmed(),
-                        QDateTime::currentDateTimeUtc(), operatorName});
-            }
-        });
-    } catch (const TSqlFailure& failure) {
-        throw TJournalError(Reason(failure.Error));
-    }
+    Amend(TCorrection::TField::Subject, runs, cleaned, reason.trimmed(), operatorName);
 }
 
 void TJournal::AttachNote(qint64 run, const QString& note, const QString& operatorName)
@@ -414,19 +395,28 @@ void TJournal::AttachNote(qint64 run, const QString& note, const QString& operat
     const QString text = note.trimmed();
     if (text.size() > NoteMaxLength)
         throw TJournalError(QString("uwaga może mieć najwyżej %1 znaków").arg(NoteMaxLength));
+    Amend(TCorrection::TField::Note, std::span(&run, 1), text, QString(""), operatorName);
+}
+
+// All the runs or none: a run the journal does not have stops the whole correction.
+void TJournal::Amend(TCorrection::TField field, std::span<const qint64> runs, const QString& value,
+                     const QString& reason, const QString& operatorName)
+{
     Open();
     try {
         InTransaction(Database(FConnection), BeginWriting, [&] {
-            QSqlQuery current = Prepare(FConnection, "SELECT note FROM runs WHERE run = ?");
-            current.addBindValue(run);
-            Execute(current);
-            if (!current.next())
-                throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
-            const QString old = current.value(0).toString();
-            current.finish();
-            if (old != text)
-                Append({0, run, TCorrection::TField::Note, old, text, QString(), QDateTime::currentDateTimeUtc(),
-                        operatorName});
+            const QString column = field == TCorrection::TField::Note ? "note" : "subject";
+            QSqlQuery current = Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(column));
+            for (const qint64 run : runs) {
+                current.addBindValue(run);
+                Execute(current);
+                if (!current.next())
+                    throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
+                const QString old = current.value(0).toString();
+                current.finish();
+                if (old != value)
+                    Append({0, run, field, old, value, reason, QDateTime::currentDateTimeUtc(), operatorName});
+            }
         });
     } catch (const TSqlFailure& failure) {
         throw TJournalError(Reason(failure.Error));
@@ -441,7 +431,7 @@ void TJournal::Append(const TCorrection& correction)
     insert.addBindValue(correction.FieldName());
     insert.addBindValue(NullIfEmpty(correction.Old.isEmpty(), correction.Old));
     insert.addBindValue(correction.New);
-    insert.addBindValue(correction.Reason.isNull() ? QString("") : correction.Reason);
+    insert.addBindValue(correction.Reason);
     insert.addBindValue(correction.At.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'"));
     insert.addBindValue(correction.Operator);
     Execute(insert);

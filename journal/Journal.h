@@ -74,6 +74,8 @@ private:
     void OpenOnce();
     void MakeJournalPrivate() const;
     void Insert(TJournalRun& run);
+    void Amend(TCorrection::TField field, std::span<const qint64> runs, const QString& value, const QString& reason,
+               const QString& operatorName);
     void Append(const TCorrection& correction);
     void Close();
     void Configure();

@@ -147,6 +147,31 @@ private:
     const QByteArray FSaved;
 };
 
+// A console of its own while it lives: a new journal and preferences in the folder, and
+// the laboratory's address (the server's own, or a relay's).
+class TConsoleOfItsOwn {
+public:
+    explicit TConsoleOfItsOwn(const QTemporaryDir& folder, const QString& address = TestLabServer::Uri())
+        : FData(qgetenv("XDG_DATA_HOME")), FConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+        qputenv("VELMORA_DATABASE", address.toUtf8());
+    }
+    ~TConsoleOfItsOwn()
+    {
+        qputenv("XDG_DATA_HOME", FData);
+        qputenv("XDG_CONFIG_HOME", FConfig);
+        qunsetenv("VELMORA_DATABASE");
+    }
+    TConsoleOfItsOwn(const TConsoleOfItsOwn&) = delete;
+    TConsoleOfItsOwn& operator=(const TConsoleOfItsOwn&) = delete;
+
+private:
+    const QByteArray FData;
+    const QByteArray FConfig;
+};
+
 // The laboratory's tables, made as the first station would.
 void MakeTables()
 {
@@ -665,15 +690,7 @@ void TestLabDb::historyWindowPages()
                  " '\\x00' FROM generate_series(1, ?) AS i",
                  {runs}),
              QList<QStringList>{});
-    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
-    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
-    const auto restore = qScopeGuard([data, config] {
-        qputenv("XDG_DATA_HOME", data);
-        qputenv("XDG_CONFIG_HOME", config);
-        qunsetenv("VELMORA_DATABASE");
-    });
+    const TConsoleOfItsOwn console(*FDir);
     TestPorts ports;
     ports.Set({"COM1"});
     TForm1 form({});
@@ -945,16 +962,7 @@ void TestLabDb::connectionTestTellsWhy()
 // run window that names its station, and the main window stays with its own last run.
 void TestLabDb::windowForwardsWithoutInterrupting()
 {
-    // A console of its own: a new journal and preferences, the laboratory's address.
-    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
-    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
-    const auto restore = qScopeGuard([data, config] {
-        qputenv("XDG_DATA_HOME", data);
-        qputenv("XDG_CONFIG_HOME", config);
-        qunsetenv("VELMORA_DATABASE");
-    });
+    const TConsoleOfItsOwn console(*FDir);
     // The apparatus on COM1, played by the test.
     TestPorts ports;
     ports.Set({"COM1"});
@@ -1127,15 +1135,7 @@ void TestLabDb::windowClosesWhileServerIsSilent()
 {
     const TRelayPassword password(FDir->path());
     TestRelay relay(TestLabServer::Port());
-    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", FDir->filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir->filePath("config").toUtf8());
-    qputenv("VELMORA_DATABASE", Through(relay).toUtf8());
-    const auto restore = qScopeGuard([data, config] {
-        qputenv("XDG_DATA_HOME", data);
-        qputenv("XDG_CONFIG_HOME", config);
-        qunsetenv("VELMORA_DATABASE");
-    });
+    const TConsoleOfItsOwn console(*FDir, Through(relay));
     TestPorts ports;
     ports.Set({"COM1"});
     TestPorts::WriteSettings("COM1\r\n");
