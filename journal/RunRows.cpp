@@ -57,8 +57,9 @@ std::optional<TTestResults> ResultsFromFrame(const QString& status, const QByteA
 TJournalRun ReadRun(const QSqlQuery& query)
 {
     TJournalRun run;
-    // Text in the local journal, a timestamp in the laboratory's.
-    run.RecordedAt = query.value(0).toDateTime();
+    // Text in the local journal, a timestamp in the laboratory's; shown in this
+    // computer's time, as a run that has just arrived is.
+    run.RecordedAt = query.value(0).toDateTime().toLocalTime();
     run.Subject = query.value(1).toString();
     run.Port = query.value(2).toString();
     // The bytes sent are the truth; runs forwarded before they were kept have only the
