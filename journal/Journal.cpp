@@ -463,6 +463,23 @@ std::vector<TCorrection> TJournal::Corrections(qint64 run)
     return trail;
 }
 
+void TJournal::NameUnnamedRuns(const QString& station)
+{
+    if (station.isEmpty())
+        return;
+    Open();
+    try {
+        // Asked first, so that a journal with nothing to name is not written to.
+        if (SingleValue(FConnection, "SELECT count(*) FROM runs WHERE station IS NULL").toInt() == 0)
+            return;
+        QSqlQuery update = Prepare(FConnection, "UPDATE runs SET station = ? WHERE station IS NULL");
+        update.addBindValue(station);
+        Execute(update);
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
 QStringList TJournal::Subjects()
 {
     Open();

@@ -59,6 +59,8 @@ public:
     void AttachNote(qint64 run, const QString& note, const QString& operatorName);
     // The run's trail, oldest first.
     std::vector<TCorrection> Corrections(qint64 run);
+    // Gives the runs recorded without a station's name (before names were kept) this one.
+    void NameUnnamedRuns(const QString& station);
     // Every subject code in the journal, as recorded and as corrected.
     QStringList Subjects();
 

@@ -51,6 +51,9 @@ void TJournalRecorder::Open()
 {
     try {
         FJournal.Open();
+        // Runs recorded before stations were named were this station's: its forwarder
+        // has sent them under its name.
+        FJournal.NameUnnamedRuns(FSession.Identity().Station);
     } catch (const TJournalError& error) {
         emit Problem(QString("Dziennik wyników %1 jest niedostępny: %2.\n\nWyniki będą pokazywane, ale póki dziennik "
                              "jest niedostępny, trzeba je zapisywać poleceniem „Zapisz wyniki jako…” z menu „Wyniki”")

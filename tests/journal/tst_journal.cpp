@@ -433,8 +433,13 @@ void TestJournal::migratesARealJournalOfVersion2()
     QCOMPARE(after[3].UsedTempo(), std::nullopt);
     QCOMPARE(journal.History()[1].Mean, QString("00,44"));
     TJournalRun run = Received(TestFrame());
+    run.Station = "B";
     journal.Record(run);
     QCOMPARE(run.Run, 6);
+    // The runs of before were the station's own: they take its name, a named run keeps its.
+    journal.NameUnnamedRuns("A");
+    QCOMPARE(Select("SELECT station, count(*) FROM runs GROUP BY station ORDER BY station"),
+             (QList<QStringList>{{"A", "5"}, {"B", "1"}}));
 }
 
 void TestJournal::correctionsLeaveATrail()
