@@ -432,7 +432,7 @@ void TJournal::Append(const TCorrection& correction)
     insert.addBindValue(NullIfEmpty(correction.Old.isEmpty(), correction.Old));
     insert.addBindValue(correction.New);
     insert.addBindValue(correction.Reason);
-    insert.addBindValue(correction.At.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'"));
+    insert.addBindValue(StoredTime(correction.At));
     insert.addBindValue(correction.Operator);
     Execute(insert);
     QSqlQuery update = Prepare(FConnection, correction.Field == TCorrection::TField::Note

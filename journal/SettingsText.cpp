@@ -1,5 +1,7 @@
 #include "SettingsText.h"
 
+#include "JournalRun.h"
+
 QString ProgrammeText(int programme)
 {
     switch (programme) {
@@ -15,8 +17,9 @@ QString SettingsText(const std::optional<TTestSettings>& settings)
     if (!settings)
         return "nieznane (START bez PRZEŚLIJ PARAMETRY)";
     const QString count = settings->Stimuli == 73 ? "73 bodźce" : QString("%1 bodźców").arg(settings->Stimuli);
-    // Only programme 1 runs at a tempo; the others' tempo goes out unused.
-    const QString tempo = settings->Programme == 1 ? QString("; %1 próbek na minutę").arg(settings->Tempo) : QString();
+    // The tempo a free-tempo programme was sent with goes out unused.
+    const QString tempo =
+        ProgrammeHasTempo(settings->Programme) ? QString("; %1 próbek na minutę").arg(settings->Tempo) : QString();
     return QString("%1%2; ręka %3; %4; %5")
         .arg(ProgrammeText(settings->Programme), tempo)
         .arg(settings->Hand == THand::Left ? "lewa" : "prawa")

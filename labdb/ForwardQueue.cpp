@@ -153,9 +153,7 @@ void TForwardQueue::Acknowledge(std::span<const TForwardedRun> runs)
 void TForwardQueue::Acknowledge(const QString& table, const QString& column, const std::vector<qint64>& numbers)
 {
     const QSqlDatabase database = QSqlDatabase::database(FConnection, false);
-    TJournalRun now;
-    now.RecordedAt = QDateTime::currentDateTimeUtc();
-    const QString at = now.StoredTimeText();
+    const QString at = StoredTime(QDateTime::currentDateTimeUtc());
     try {
         InTransaction(database, "BEGIN IMMEDIATE", [&] {
             QSqlQuery query = Prepare(database, QString("INSERT OR IGNORE INTO %1 (target, %2, at) VALUES (?, ?, ?)")

@@ -56,12 +56,12 @@ QString TJournalRun::RecordedAtText() const
 
 QString TJournalRun::StoredTimeText() const
 {
-    return RecordedAt.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'");
+    return StoredTime(RecordedAt);
 }
 
 std::optional<int> TJournalRun::UsedTempo() const
 {
-    if (!Settings || Settings->Programme != 1)
+    if (!Settings || !ProgrammeHasTempo(Settings->Programme))
         return std::nullopt;
     return Settings->Tempo;
 }
@@ -102,6 +102,11 @@ QStringList TJournalRun::StimulusTexts() const
     for (const TTimePair pair : Results->Times)
         texts << (pair.HasStimulusTime() ? Text(PairText(pair)) : Text(std::string(NoStimulusTimeText)));
     return texts;
+}
+
+QString StoredTime(const QDateTime& moment)
+{
+    return moment.toUTC().toString("yyyy-MM-ddTHH:mm:ss'Z'");
 }
 
 QString HandName(THand hand)

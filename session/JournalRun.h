@@ -70,6 +70,14 @@ public:
     QStringList StimulusTexts() const;
 };
 
+// ISO 8601 in UTC, as the journal stores moments: 2025-03-14T08:26:53Z.
+QString StoredTime(const QDateTime& moment);
+// Only programme 1 runs at a tempo; the others are free-tempo.
+inline bool ProgrammeHasTempo(int programme)
+{
+    return programme == 1;
+}
+
 // The journal's words for the settings, as stored and exported.
 QString HandName(THand hand);
 QString LayoutName(TLayout layout);
