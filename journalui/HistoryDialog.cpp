@@ -151,13 +151,13 @@ void THistoryDialog::PokazClick()
 
 void THistoryDialog::ZapiszClick()
 {
-    FJournal.SaveRecordedAs(SelectedRuns());
+    FJournal.SaveRecordedAs(SelectedRuns(), this);
 }
 
 void THistoryDialog::DrukujClick()
 {
     if (const qint64 run = CurrentRun())
-        FJournal.PrintRecorded(run);
+        FJournal.PrintRecorded(run, this);
 }
 
 void THistoryDialog::PoprawClick()
@@ -185,5 +185,5 @@ void THistoryDialog::UwagaClick()
     const int row = CurrentRow(Table, FFiltered);
     if (row < 0)
         return;
-    FJournal.AskNote(FModel->Row(row).Run, FModel->Row(row).Note);
+    FJournal.AskNote(FModel->Row(row).Run, FModel->Row(row).Note, this);
 }

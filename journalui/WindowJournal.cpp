@@ -92,9 +92,9 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
                                TChartDrawer drawChart, const QString& journalPath)
     : QObject(window), FWindow(window), FSession(session), FDrawChart(std::move(drawChart)),
       FRecorder(session, journalPath),
-      FRunWindows(window, {[this](const TJournalRun& run) { SaveRunsAs({run}); },
-                           [this](const TJournalRun& run) { Print(run); },
-                           [this](const TJournalRun& run) { return AskNote(run.Run, run.Note); },
+      FRunWindows(window, {[this](const TJournalRun& run, QWidget* over) { SaveRunsAs({run}, over); },
+                           [this](const TJournalRun& run, QWidget* over) { Print(run, over); },
+                           [this](const TJournalRun& run, QWidget* over) { return AskNote(run.Run, run.Note, over); },
                            [this](const TJournalRun& run) { return run.Run && run.Station == Station(); }})
 {
     // Before anything reads the preferences.
@@ -160,12 +160,11 @@ void TWindowJournal::AttachNote(qint64 run, const QString& note)
     FRecorder.AttachNote(run, note);
 }
 
-std::optional<QString> TWindowJournal::AskNote(qint64 run, const QString& note)
+std::optional<QString> TWindowJournal::AskNote(qint64 run, const QString& note, QWidget* over)
 {
-    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : FWindow;
     bool ok = false;
     const QString text = QInputDialog::getMultiLineText(
-        parent, "Uwaga",
+        over, "Uwaga",
         QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):").arg(run), note,
         &ok);
     if (!ok)
@@ -339,23 +338,23 @@ void TWindowJournal::ShowRecorded(qint64 number)
         Tell(QString("Badanie nr %1 to odbiór uszkodzony: nie ma wyników do pokazania").arg(number));
 }
 
-void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers)
+void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers, QWidget* over)
 {
     try {
         const std::vector<TJournalRun> runs = FRecorder.Journal().Load(numbers);
         if (!runs.empty())
-            SaveRunsAs(runs);
+            SaveRunsAs(runs, over);
     } catch (const TJournalError& error) {
         Tell(FRecorder.ReadFailure(error.Reason()));
     }
 }
 
-void TWindowJournal::PrintRecorded(qint64 number)
+void TWindowJournal::PrintRecorded(qint64 number, QWidget* over)
 {
     try {
         const std::vector<TJournalRun> runs = FRecorder.Journal().Load(std::vector<qint64>{number});
         if (!runs.empty())
-            Print(runs.front());
+            Print(runs.front(), over);
     } catch (const TJournalError& error) {
         Tell(FRecorder.ReadFailure(error.Reason()));
     }
@@ -384,14 +383,15 @@ void TWindowJournal::SaveChart(const QString& path, int scale)
     WriteWhole(path, png);
 }
 
-QString TWindowJournal::AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen)
+QString TWindowJournal::AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen,
+                                QWidget* over)
 {
     QSettings preferences(PreferencesPath(), QSettings::IniFormat);
     QString folder = preferences.value(FolderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString filter = filters.value(0);
-    QString path = QFileDialog::getSaveFileName(FWindow, caption, QDir(folder).filePath(name), filters.join(";;"),
+    QString path = QFileDialog::getSaveFileName(over, caption, QDir(folder).filePath(name), filters.join(";;"),
                                                 &filter);
     if (path.isEmpty())
         return path;
@@ -402,20 +402,20 @@ QString TWindowJournal::AskFile(const QString& caption, const QString& name, con
     return path;
 }
 
-void TWindowJournal::SaveRunsAs(const std::vector<TJournalRun>& runs)
+void TWindowJournal::SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over)
 {
     int chosen = 0;
     const QString path = AskFile("Zapisz wyniki jako", SuggestedName(runs, "csv"),
                                  {"CSV, jeden wiersz na badanie (*.csv)", "CSV, jeden wiersz na bodziec (*.csv)"},
-                                 &chosen);
+                                 &chosen, over);
     if (!path.isEmpty())
         SaveResults(path, runs, chosen == 1 ? TCsvLayout::PerStimulus : TCsvLayout::PerRun);
 }
 
-void TWindowJournal::Print(const TJournalRun& run)
+void TWindowJournal::Print(const TJournalRun& run, QWidget* over)
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, FWindow);
+    QPrintDialog dialog(&printer, over);
     dialog.setWindowTitle("Drukuj wynik");
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -450,7 +450,7 @@ void TWindowJournal::ZapiszWynikiClick()
     if (runs.empty())
         Tell("Nie ma wyniku do zapisania");
     else
-        SaveRunsAs(runs);
+        SaveRunsAs(runs, FWindow);
 }
 
 void TWindowJournal::ZapiszWykresClick()
@@ -462,7 +462,8 @@ void TWindowJournal::ZapiszWykresClick()
     int chosen = 0;
     const std::optional<TJournalRun>& shown = FSession.ShownRun();
     const QString name = shown ? SuggestedName({*shown}, "png") : QString("wykres.png");
-    const QString path = AskFile("Zapisz wykres jako", name, {"PNG, 1:1 (*.png)", "PNG, 2:1 (*.png)"}, &chosen);
+    const QString path =
+        AskFile("Zapisz wykres jako", name, {"PNG, 1:1 (*.png)", "PNG, 2:1 (*.png)"}, &chosen, FWindow);
     if (!path.isEmpty())
         SaveChart(path, chosen + 1);
 }
@@ -470,7 +471,7 @@ void TWindowJournal::ZapiszWykresClick()
 void TWindowJournal::DrukujClick()
 {
     if (const std::optional<TJournalRun>& shown = FSession.ShownRun())
-        Print(*shown);
+        Print(*shown, FWindow);
     else
         Tell("Nie ma wyniku do wydrukowania");
 }

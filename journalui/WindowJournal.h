@@ -67,13 +67,14 @@ public:
 
     // The history's commands: load the runs and act, telling the operator why not.
     void ShowRecorded(qint64 run);
-    void SaveRecordedAs(const std::vector<qint64>& runs);
-    void PrintRecorded(qint64 run);
+    // over: the window that asks; its dialogs open over it, not behind it.
+    void SaveRecordedAs(const std::vector<qint64>& runs, QWidget* over);
+    void PrintRecorded(qint64 run, QWidget* over);
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
     // "Uwaga…": asks for the run's note (note: the one it has) and attaches it; the note
     // attached, nothing when the operator gave it up.
-    std::optional<QString> AskNote(qint64 run, const QString& note);
+    std::optional<QString> AskNote(qint64 run, const QString& note, QWidget* over);
     // The operator of this station from now on, kept for the next start. Throws
     // std::runtime_error with a message for the operator.
     void SetOperator(const QString& name);
@@ -84,8 +85,8 @@ public:
     // Draws the chart on WYKRES's own bitmap first, from the table shown.
     void SaveChart(const QString& path, int scale);
     // "Zapisz wyniki jako…" and "Drukuj…" with their dialogs, for runs from anywhere.
-    void SaveRunsAs(const std::vector<TJournalRun>& runs);
-    void Print(const TJournalRun& run);
+    void SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over);
+    void Print(const TJournalRun& run, QWidget* over);
 
     QMenu* MenuWyniki;
     QAction* ActionHistoria;
@@ -113,7 +114,8 @@ private:
     void OtworzFolderClick();
     void OperatorClick();
 
-    QString AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen);
+    QString AskFile(const QString& caption, const QString& name, const QStringList& filters, int* chosen,
+                    QWidget* over);
 
     QMainWindow* FWindow;
     TSession& FSession;

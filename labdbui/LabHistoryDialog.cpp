@@ -364,7 +364,7 @@ void TLabHistoryDialog::PokazClick()
 void TLabHistoryDialog::ZapiszClick()
 {
     QPointer<TLabHistoryDialog> dialog(this);
-    WithRuns(SelectedRuns(), [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.SaveRunsAs(runs); });
+    WithRuns(SelectedRuns(), [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.SaveRunsAs(runs, dialog); });
 }
 
 void TLabHistoryDialog::DrukujClick()
@@ -373,5 +373,5 @@ void TLabHistoryDialog::DrukujClick()
     if (keys.empty())
         return;
     QPointer<TLabHistoryDialog> dialog(this);
-    WithRuns({keys.front()}, [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.Print(runs.front()); });
+    WithRuns({keys.front()}, [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.Print(runs.front(), dialog); });
 }

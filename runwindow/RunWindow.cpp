@@ -103,12 +103,12 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     const auto guarded = [this](const std::function<void()>& handler) {
         return [handler] { TApplication::Guarded(handler); };
     };
-    connect(ButtonZapisz, &QPushButton::clicked, this, guarded([this] { FCommands.Save(FRun); }));
-    connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun); }));
+    connect(ButtonZapisz, &QPushButton::clicked, this, guarded([this] { FCommands.Save(FRun, this); }));
+    connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun, this); }));
     connect(ButtonKopiuj, &QPushButton::clicked, this,
             guarded([this] { QGuiApplication::clipboard()->setText(TableText()); }));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded([this] {
-                if (const std::optional<QString> note = FCommands.AttachNote(FRun)) {
+                if (const std::optional<QString> note = FCommands.AttachNote(FRun, this)) {
                     FRun.Note = *note;
                     ShowRemarks();
                 }

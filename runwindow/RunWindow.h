@@ -13,13 +13,13 @@ class TResultsGrid;
 class TRunFigures;
 
 // What "Zapisz wyniki jako…" and "Drukuj…" of a run window do with its run: the
-// console's own saving and printing, dialogs and all.
+// console's own saving and printing, dialogs and all, opened over the run window given.
 struct TRunCommands {
-    std::function<void(const TJournalRun&)> Save;
-    std::function<void(const TJournalRun&)> Print;
+    std::function<void(const TJournalRun&, QWidget*)> Save;
+    std::function<void(const TJournalRun&, QWidget*)> Print;
     // Asks for the run's note and attaches it; the note attached, nothing when the
     // operator gave it up. Only the station that recorded a run attaches notes to it.
-    std::function<std::optional<QString>(const TJournalRun&)> AttachNote;
+    std::function<std::optional<QString>(const TJournalRun&, QWidget*)> AttachNote;
     std::function<bool(const TJournalRun&)> MayAttachNote;
 };
 

@@ -540,16 +540,20 @@ void TestJournalWindow::pokazOpensTheRunInAWindowOfItsOwn()
     QCOMPARE(window.Chart->Picture(), liveChart);
     window.ButtonKopiuj->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), identity + "\n" + liveTable);
-    // Its "Zapisz wyniki jako…" saves its own run, not the main window's.
+    // Its "Zapisz wyniki jako…" saves its own run, not the main window's, and asks over
+    // the run window rather than behind it.
     QString suggested;
-    WhenModalAppears([&suggested](QWidget* dialog) {
+    const QWidget* over = nullptr;
+    WhenModalAppears([&suggested, &over](QWidget* dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(dialog))
             suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+        over = dialog->parentWidget();
         dialog->close();
     });
     window.ButtonZapisz->click();
     // Every station numbers from 1; a name piece keeps the station's space out.
     QCOMPARE(suggested, QString("wynik-lab_2-1-K-17.csv"));
+    QCOMPARE(over, static_cast<const QWidget*>(&window));
 
     QCOMPARE(Presentation(), before);
     QCOMPARE(Chart(), beforeChart);
