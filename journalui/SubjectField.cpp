@@ -18,6 +18,7 @@ const QString SubjectKey = "Badany";
 // In the free area of the control page below the command buttons, aligned with them.
 constexpr QRect LabelGeometry(8, 233, 153, 14);
 constexpr QRect EditGeometry(8, 248, 153, 21);
+constexpr QRect WarningGeometry(8, 274, 580, 28);
 
 // Typing is saved once it pauses: the preferences file is rewritten whole each time.
 constexpr int SaveAfterMs = 500;
@@ -41,6 +42,14 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(SubjectCodeTypedPattern), Edit));
     Label->setBuddy(Edit);
 
+    Warning = new QLabel(page);
+    Warning->setObjectName("LabelBadanyUwaga");
+    Warning->setGeometry(WarningGeometry);
+    Warning->setFont(TApplication::WindowFont());
+    Warning->setWordWrap(true);
+    Warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Warning->hide();
+
     Edit->setText(CleanSubjectCode(QSettings(PreferencesPath(), QSettings::IniFormat).value(SubjectKey).toString()));
     FSaving = new QTimer(this);
     FSaving->setSingleShot(true);
@@ -48,6 +57,7 @@ TSubjectField::TSubjectField(QWidget* page, QWidget* followEnabled) : QObject(pa
     connect(FSaving, &QTimer::timeout, this, &TSubjectField::Save);
     connect(Edit, &QLineEdit::textChanged, this, [this] {
         FSaving->start();
+        Warn({});
         emit CodeChanged(Code());
     });
 
@@ -65,6 +75,12 @@ void TSubjectField::Save()
 {
     FSaving->stop();
     QSettings(PreferencesPath(), QSettings::IniFormat).setValue(SubjectKey, Edit->text());
+}
+
+void TSubjectField::Warn(const QString& text)
+{
+    Warning->setText(text);
+    Warning->setVisible(!text.isEmpty());
 }
 
 QString TSubjectField::Code() const

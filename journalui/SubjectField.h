@@ -24,9 +24,14 @@ public:
     ~TSubjectField() override;
 
     QString Code() const;
+    // Shows a warning about the code typed under the field, or hides it (text empty). It
+    // stays until the code is edited: an operator leaves the field by clicking on, and a
+    // tooltip would vanish with that click.
+    void Warn(const QString& text);
 
     QLabel* Label;
     QLineEdit* Edit;
+    QLabel* Warning;
 
 signals:
     // The code as Code() reads it, after every edit.

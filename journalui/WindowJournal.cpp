@@ -24,7 +24,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 #include <stdexcept>
 
@@ -210,13 +209,10 @@ void TWindowJournal::WarnOfCaseTwin()
         return;
     }
     const QString twin = CaseTwin(Subject->Code(), known);
-    if (twin.isEmpty())
-        return;
-    FCaseWarning = QString("W dzienniku jest już kod „%1”, różniący się tylko wielkością liter. Czy to ten sam "
-                           "badany?")
-                       .arg(twin);
-    QToolTip::showText(Subject->Edit->mapToGlobal(QPoint(0, Subject->Edit->height())), FCaseWarning,
-                       Subject->Edit);
+    Subject->Warn(twin.isEmpty() ? QString()
+                                 : QString("W dzienniku jest już kod „%1”, różniący się tylko wielkością liter. "
+                                           "Czy to ten sam badany?")
+                                       .arg(twin));
 }
 
 THistoryDialog* TWindowJournal::History() const

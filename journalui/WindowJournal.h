@@ -42,7 +42,6 @@ public:
     // The name this station records its runs under.
     QString Station() const;
     // The last warning of a typed code that differs from a known one only in case.
-    const QString& CaseWarning() const { return FCaseWarning; }
     // The history window, once it has been opened.
     THistoryDialog* History() const;
     // The line at the foot of the history for news beside the journal (the forwarding to
@@ -123,7 +122,6 @@ private:
     TJournalRecorder FRecorder;
     QString FStatusLine;
     // The last warning of a code differing only in case; empty before the first.
-    QString FCaseWarning;
     QPointer<THistoryDialog> FHistory;
     TRunWindows FRunWindows;
 };

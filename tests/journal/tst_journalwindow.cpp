@@ -687,11 +687,18 @@ void TestJournalWindow::codeDifferingOnlyInCaseIsPointedOut()
     FForm->Journal().Subject->Edit->setText("Ł-17");
     Run(TestFrame());
     QLineEdit* field = FForm->Journal().Subject->Edit;
-    for (const auto& [typed, warned] : {std::pair{"Ł-18", false}, std::pair{"ł-17 ", true}}) {
+    const QLabel* warning = FForm->Journal().Subject->Warning;
+    for (const auto& [typed, warned] : {std::pair{"ł-17 ", true}, std::pair{"Ł-18", false}, std::pair{"ł-17", true}}) {
         field->setText(QString::fromUtf8(typed));
         emit field->editingFinished();
-        QCOMPARE(FForm->Journal().CaseWarning().contains("„Ł-17”"), warned);
+        QCOMPARE(warning->isVisibleTo(FForm.get()), warned);
+        QCOMPARE(warning->text().contains("„Ł-17”"), warned);
     }
+    // Leaving the field keeps it (it is no tooltip); editing the code takes it away.
+    field->clearFocus();
+    QVERIFY(warning->isVisibleTo(FForm.get()));
+    field->setText("Ł-1");
+    QVERIFY(!warning->isVisibleTo(FForm.get()));
 }
 
 void TestJournalWindow::chartFileHasTheWindowsPixels_data()
