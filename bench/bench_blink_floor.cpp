@@ -43,7 +43,7 @@ int main(int argc, char** argv)
 
     QTimer blink;
     blink.setInterval(200);
-    QObject::connect(&blink, &QTimer::timeout, [&] {
+    QObject::connect(&blink, &QTimer::timeout, &blink, [&] {
         const bool shown = !first.isVisible();
         first.setVisible(shown);
         second.setVisible(shown);

@@ -125,7 +125,7 @@ std::vector<double> TickLateness(const std::function<bool()>& running)
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(TickMs);
     qint64 last = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
         const qint64 now = clock.nsecsElapsed();
         lateness.push_back(std::max(0.0, double(now - last) / 1e6 - TickMs));
         last = now;

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     TForm1 window({});
     TSignalCloser closer(&window);
     QTextStream out(stdout);
-    QObject::connect(&window, &TForm1::ResultsReceived, [&] { out << "presented" << Qt::endl; });
+    QObject::connect(&window, &TForm1::ResultsReceived, &window, [&] { out << "presented" << Qt::endl; });
     QTimer::singleShot(0, [&] {
         window.Journal().Subject->Edit->setText("kill");
         FormControl<QPushButton>(window, "ButtonPrzeslij")->click();

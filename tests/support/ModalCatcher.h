@@ -13,7 +13,7 @@ inline void WhenModalAppears(std::function<void(QWidget* dialog)> answer, int ti
 {
     auto* timer = new QTimer;
     const QDeadlineTimer deadline(timeoutMs);
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, answer] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog && !deadline.hasExpired())
             return;
