@@ -64,12 +64,12 @@ TApparatus::TApparatus(const TSimOptions& options, std::ostream& log)
     FLog << "-- seed " << FSeed << std::endl;
 }
 
-void TApparatus::Receive(std::uint8_t byte, TSimClock::time_point now)
+bool TApparatus::Receive(std::uint8_t byte, TSimClock::time_point now)
 {
     const TCommandEvent event = FParser.Feed(byte);
     FLog << DescribeByte(byte, event) << std::endl;
     if (FPhase == TPhase::HungUp)
-        return;
+        return false;
 
     switch (event.Kind) {
     case TCommandEvent::TKind::Reset:
@@ -88,6 +88,7 @@ void TApparatus::Receive(std::uint8_t byte, TSimClock::time_point now)
     case TCommandEvent::TKind::Unknown:
         break;
     }
+    return event.Kind == TCommandEvent::TKind::Reset || event.Kind == TCommandEvent::TKind::Start;
 }
 
 std::optional<TSimClock::time_point> TApparatus::NextDeadline() const

@@ -48,7 +48,9 @@ class TApparatus {
 public:
     TApparatus(const TSimOptions& options, std::ostream& log);
 
-    void Receive(std::uint8_t byte, TSimClock::time_point now);
+    // True when the byte is a reset or a START: the apparatus stops sending whatever it
+    // still had to send.
+    bool Receive(std::uint8_t byte, TSimClock::time_point now);
     std::optional<TSimClock::time_point> NextDeadline() const;
     TApparatusOutput Advance(TSimClock::time_point now);
 

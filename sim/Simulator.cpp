@@ -118,7 +118,7 @@ void TSimulator::ServiceLine(TLine& line, short events)
         FLog << "-- the console opened the port" << std::endl;
     }
     if (events & POLLIN)
-        closed = !ReceiveAvailable(line.Fd) || closed;
+        closed = !ReceiveAvailable(line) || closed;
 
     if (!closed) {
         if (events & POLLOUT)
@@ -134,15 +134,20 @@ void TSimulator::ServiceLine(TLine& line, short events)
     DiscardUnreadInput(line.Fd);
 }
 
-bool TSimulator::ReceiveAvailable(int masterFd)
+bool TSimulator::ReceiveAvailable(TLine& line)
 {
     std::uint8_t buffer[256];
     for (;;) {
-        const ssize_t count = ::read(masterFd, buffer, sizeof buffer);
+        const ssize_t count = ::read(line.Fd, buffer, sizeof buffer);
         if (count > 0) {
             const auto now = TSimClock::now();
-            for (ssize_t i = 0; i < count; ++i)
-                FApparatus.Receive(buffer[i], now);
+            for (ssize_t i = 0; i < count; ++i) {
+                if (FApparatus.Receive(buffer[i], now) && !line.Outgoing.Empty()) {
+                    FLog << "-- the rest of the transmission not sent" << std::endl;
+                    line.Outgoing.Drop();
+                }
+            }
+            FBytesReceived += static_cast<unsigned>(count);
             continue;
         }
         if (count < 0 && errno == EINTR)
@@ -172,6 +177,7 @@ void TSimulator::ShareCounters()
 {
     const std::lock_guard lock{FSharedMutex};
     static_cast<TRunCounters&>(FShared) = FApparatus.Counters();
+    FShared.BytesReceived = FBytesReceived;
 }
 
 TSimCounters TSimulator::Counters() const

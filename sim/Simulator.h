@@ -23,6 +23,7 @@
 struct TSimCounters : TRunCounters {
     unsigned FramesSent = 0;  // transmissions written out whole
     unsigned FramesLost = 0;  // transmissions cut short because the console closed the port
+    unsigned BytesReceived = 0;  // from the console, every byte read
 
     bool operator==(const TSimCounters&) const = default;
 };
@@ -50,8 +51,10 @@ private:
     // Follows the console opening and closing the port, reads and writes.
     void ServiceLine(TLine& line, short events);
     // Feeds the apparatus everything the console has sent; false once nobody has the
-    // slave open.
-    bool ReceiveAvailable(int masterFd);
+    // slave open. A reset or a START throws away what is queued and not yet written: the
+    // apparatus has stopped sending it, and it must not reach a console that has
+    // already sent its next command.
+    bool ReceiveAvailable(TLine& line);
     void Publish(const TSentFrame& frame);
     void LoseFrames(std::size_t count);
     void ShareCounters();
@@ -61,5 +64,6 @@ private:
 
     mutable std::mutex FSharedMutex;
     TSimCounters FShared;
+    unsigned FBytesReceived = 0;
     std::optional<TSentFrame> FLastSent;
 };

@@ -107,6 +107,7 @@ private slots:
     void wholeExchange_data();
     void wholeExchange();
     void resetDuringRunCancels();
+    void resetStopsWhatIsStillQueued();
     void faults_data();
     void faults();
     void noAnswerSendsNothing();
@@ -159,6 +160,30 @@ void TestSimPty::resetDuringRunCancels()
     QVERIFY(ReadBytes(pty.Console(), 1, std::chrono::milliseconds{500}).empty());
     QCOMPARE(pty.Simulator().Counters().RunsEnded, 0u);
     QCOMPARE(pty.Simulator().Counters().FramesSent, 0u);
+}
+
+// An apparatus stops sending at a reset or a START: what the simulator holds because the
+// line would not take it never reaches a console that has sent its next command.
+void TestSimPty::resetStopsWhatIsStillQueued()
+{
+    TFaults faults;
+    faults.GarbageFlood = true;
+    TServedPty pty(Options(faults, 0.0));
+    // Runs that end at once and whose results nobody reads, far more than the line holds.
+    constexpr unsigned Runs = 30;
+    constexpr std::size_t Transmission = GarbageFloodSize + TResultFrame::Size;
+    for (unsigned run = 1; run <= Runs; ++run) {
+        QVERIFY(WriteAll(pty.Console(), {CMD_START}));
+        QTRY_COMPARE_WITH_TIMEOUT(pty.Simulator().Counters().RunsEnded, run, Patience);
+    }
+    QVERIFY(WriteAll(pty.Console(), {CMD_RESET}));
+    QTRY_COMPARE_WITH_TIMEOUT(pty.Simulator().Counters().BytesReceived, Runs + 1, Patience);
+
+    const auto received = ReadBytes(pty.Console(), Runs * Transmission, std::chrono::milliseconds{1000});
+    const unsigned sent = pty.Simulator().Counters().FramesSent;
+    QVERIFY2(sent < Runs, "every transmission went out whole");
+    QVERIFY(received.size() < Runs * Transmission);
+    QVERIFY(received.size() >= sent * Transmission);
 }
 
 void TestSimPty::faults_data()

@@ -118,7 +118,8 @@ private:
     T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
     void Pick(int port);
     void WaitForRunEnd(const TSimPort& sim, unsigned endedBefore);
-    void CheckPresented(qsizetype before, const TSimPort& sim, bool mustPresent);
+    // sent: the simulator's count of frames sent before the run's START.
+    void CheckPresented(qsizetype before, const TSimPort& sim, unsigned sent, bool mustPresent);
 
     std::unique_ptr<TForm1> FForm;
     std::unique_ptr<QSignalSpy> FShown;
@@ -141,15 +142,19 @@ void TestSoak::WaitForRunEnd(const TSimPort& sim, unsigned endedBefore)
     QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().RunsEnded > endedBefore, 5000);
 }
 
-void TestSoak::CheckPresented(qsizetype before, const TSimPort& sim, bool mustPresent)
+void TestSoak::CheckPresented(qsizetype before, const TSimPort& sim, unsigned sent, bool mustPresent)
 {
     if (mustPresent)
         QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), before + 1, 5000);
     else
         QTest::qWait(30);
     QVERIFY2(FShown->size() <= before + 1, "a frame was presented twice");
-    if (FShown->size() == before + 1)
+    if (FShown->size() == before + 1) {
+        // The simulator counts a frame as sent once its last write has returned, which
+        // on a busy machine can be after the console has already presented it.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
         QCOMPARE(std::optional(qvariant_cast<TTestResults>(FShown->last().at(0))), sim.LastFrame());
+    }
 }
 
 void TestSoak::soak()
@@ -190,12 +195,16 @@ void TestSoak::soak()
         const int port = std::uniform_int_distribution<int>(0, int(std::size(Roles)) - 1)(FRandom);
         if (port != FCurrent)
             Pick(port);
+        const TSimPort& sim = *FSims[std::size_t(port)];
+        // NOWY reaches the apparatus before START, as it does when an operator clicks them:
+        // an apparatus still sending the last run's result stops at NOWY.
+        const unsigned received = sim.Counters().BytesReceived;
         Control("NOWY")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().BytesReceived > received, 5000);
         if (FRandom() % 2) {
             Control<QRadioButton>(FRandom() % 2 ? "RB_BODZ98" : "RB_BODZ49")->setChecked(true);
             Control("ButtonPrzeslij")->click();
         }
-        const TSimPort& sim = *FSims[std::size_t(port)];
         const unsigned ended = sim.Counters().RunsEnded;
         const unsigned sent = sim.Counters().FramesSent;
         const qsizetype before = FShown->size();
@@ -205,12 +214,12 @@ void TestSoak::soak()
         case 0:  // NOWY at a random moment
             QTest::qWait(int(FRandom() % 15));
             Control("NOWY")->click();
-            CheckPresented(before, sim, false);
+            CheckPresented(before, sim, sent, false);
             break;
         case 1:  // another port picked during the run
             QTest::qWait(int(FRandom() % 15));
             Pick((port + 1) % int(std::size(Roles)));
-            CheckPresented(before, sim, false);
+            CheckPresented(before, sim, sent, false);
             break;
         default:
             WaitForRunEnd(sim, ended);
@@ -218,7 +227,7 @@ void TestSoak::soak()
                 QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
             if (QTest::currentTestFailed())
                 return;
-            CheckPresented(before, sim, Roles[port].Presents);
+            CheckPresented(before, sim, sent, Roles[port].Presents);
             QCOMPARE(FShown->size(), before + (Roles[port].Presents ? 1 : 0));
         }
         if (QTest::currentTestFailed())
@@ -241,8 +250,9 @@ void TestSoak::soak()
     Pick(0);
     Control("NOWY")->click();
     const qsizetype before = FShown->size();
+    const unsigned sent = FSims[0]->Counters().FramesSent;
     Control("ButtonStart")->click();
-    CheckPresented(before, *FSims[0], true);
+    CheckPresented(before, *FSims[0], sent, true);
 
     // A damaged frame (the broken marker) may have been reported when a run waited long
     // enough; nothing else is ever told.
