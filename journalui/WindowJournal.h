@@ -41,7 +41,6 @@ public:
     const TJournalRecorder& Recorder() const { return FRecorder; }
     // The name this station records its runs under.
     QString Station() const;
-    // The last warning of a typed code that differs from a known one only in case.
     // The history window, once it has been opened.
     THistoryDialog* History() const;
     // The line at the foot of the history for news beside the journal (the forwarding to
@@ -121,7 +120,6 @@ private:
     TChartDrawer FDrawChart;
     TJournalRecorder FRecorder;
     QString FStatusLine;
-    // The last warning of a code differing only in case; empty before the first.
     QPointer<THistoryDialog> FHistory;
     TRunWindows FRunWindows;
 };
