@@ -695,15 +695,26 @@ void TestJournal::consolesFindingOneDamageSetItAsideOnce()
 
 // A journal its owner made read-only takes no run; made writable again, it takes the
 // next attempt of the same console. Root writes whatever the modes say, so under root
-// the console runs as "nobody", the owner of the test's folder.
+// the console runs as "nobody", the owner of the test's folder. Nobody may be unable to
+// reach the build (a checkout in root's home, mode 0700) or root's temporary folder, so
+// then the folder lies in /tmp and the console is a copy of the writer inside it.
 void TestJournal::readOnlyJournalRecoversOnceWritable()
 {
+    const bool asNobody = ::geteuid() == 0;
+    const passwd* nobody = asNobody ? ::getpwnam("nobody") : nullptr;
+    if (asNobody && !nobody)
+        QSKIP("running as root and there is no user nobody to drop to");
+    QString program = JOURNAL_WRITER;
+    if (asNobody) {
+        FDir = std::make_unique<QTemporaryDir>("/tmp/velmora-journal-XXXXXX");
+        QVERIFY(FDir->isValid());
+        program = FDir->filePath("journal_writer");
+        QVERIFY(QFile::copy(JOURNAL_WRITER, program));
+        QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
+    }
     RecordSome(1);
     QProcess writer;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody)
-            QSKIP("running as root and there is no user nobody to drop to");
+    if (asNobody) {
         const uid_t uid = nobody->pw_uid;
         const gid_t gid = nobody->pw_gid;
         for (const QString& path : {FDir->path(), Path()})
@@ -714,7 +725,7 @@ void TestJournal::readOnlyJournalRecoversOnceWritable()
         });
     }
     QVERIFY(::chmod(QFile::encodeName(Path()).constData(), 0444) == 0);
-    writer.start(JOURNAL_WRITER, {Path(), "R", "1", "--stepwise"});
+    writer.start(program, {Path(), "R", "1", "--stepwise"});
     QCOMPARE(NextLine(writer), QString("open"));
     writer.write("\n");
     const QString refused = NextLine(writer);
