@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,8 @@
 // console sets a file aside only while the path still names the file it found damaged,
 // and one whose file was set aside by another reopens the journal at its path. Used
 // from one thread. Every failure throws TJournalError.
+class QSqlDatabase;
+
 class TJournal {
 public:
     // wyniki.sqlite in the user's data folder, e.g. ~/.local/share/Velmora.
@@ -65,6 +68,12 @@ public:
     QStringList Subjects();
 
     int SchemaVersion();
+
+    // Work of the journal's companions (norm sets, scorings) on its connection, opened
+    // first: Read as it is, Write in one writing transaction. A failed statement throws
+    // TJournalError with its reason.
+    void Read(const std::function<void(const QSqlDatabase&)>& work);
+    void Write(const std::function<void(const QSqlDatabase&)>& work);
 
     // A message for the operator about a damaged file that was set aside, once; empty
     // when there is none.
