@@ -94,7 +94,11 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
       FRunWindows(window, {[this](const TJournalRun& run, QWidget* over) { SaveRunsAs({run}, over); },
                            [this](const TJournalRun& run, QWidget* over) { Print(run, over); },
                            [this](const TJournalRun& run, QWidget* over) { return AskNote(run.Run, run.Note, over); },
-                           [this](const TJournalRun& run) { return run.Run && run.Station == Station(); }})
+                           [this](const TJournalRun& run) { return run.Run && run.Station == Station(); },
+                           [this](const TJournalRun& run, QWidget* over) {
+                               if (FReassess)
+                                   FReassess(run, over);
+                           }})
 {
     // Before anything reads the preferences.
     MakePreferencesPrivate();
@@ -317,6 +321,26 @@ bool TWindowJournal::SaveToFilesBeforeClosing()
 TRunWindow* TWindowJournal::ShowRun(const TJournalRun& run)
 {
     return FRunWindows.Show(run);
+}
+
+void TWindowJournal::RunScored(const TJournalRun& run)
+{
+    FSession.Scored(run);
+    if (TRunWindow* window = FRunWindows.Find(run); window && run.Scoring)
+        window->ShowScoring(*run.Scoring);
+    if (FHistory && FHistory->isVisible())
+        FHistory->Reload();
+}
+
+void TWindowJournal::RunNotScored(const TJournalRun& run, const QString& problem)
+{
+    if (TRunWindow* window = FRunWindows.Find(run))
+        window->ShowScoringProblem(problem);
+}
+
+void TWindowJournal::SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess)
+{
+    FReassess = std::move(reassess);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)
