@@ -186,9 +186,14 @@ void TNormsDialog::ShowChoices(const TNormChoices& choices)
     Configurations->setRowCount(int(configurations.size()));
     int row = 0;
     for (const TConfiguration& configuration : configurations) {
-        Configurations->setItem(row, 0, Item(QString::fromStdString(ConfigurationText(configuration))));
-        auto* box = new QComboBox(Configurations);
-        box->setObjectName(ConfigurationKey(configuration));
+        auto* box = qobject_cast<QComboBox*>(Configurations->cellWidget(row, 1));
+        if (!box) {
+            Configurations->setItem(row, 0, Item(QString::fromStdString(ConfigurationText(configuration))));
+            box = new QComboBox(Configurations);
+            box->setObjectName(ConfigurationKey(configuration));
+            Configurations->setCellWidget(row, 1, box);
+        }
+        box->clear();
         box->addItem(NoChoice);
         box->addItem(LaboratoryChoice);
         QStringList names;
@@ -197,15 +202,17 @@ void TNormsDialog::ShowChoices(const TNormChoices& choices)
                 names << set.Name();
         box->addItems(names);
         const TNormChoice choice = choices.For(configuration);
-        if (choice.Kind == TNormChoice::TKind::Laboratory)
-            box->setCurrentText(LaboratoryChoice);
-        else if (choice.Kind == TNormChoice::TKind::Set) {
-            // A set the journal no longer lists for it is shown all the same: it is chosen.
-            if (box->findText(choice.Set) < 0)
+        if (choice.Kind == TNormChoice::TKind::Laboratory) {
+            box->setCurrentIndex(1);
+        } else if (choice.Kind == TNormChoice::TKind::Set) {
+            // A set the journal does not list for it is shown all the same: it is chosen.
+            int at = box->findText(choice.Set);
+            if (at < 2) {
                 box->addItem(choice.Set);
-            box->setCurrentText(choice.Set);
+                at = box->count() - 1;
+            }
+            box->setCurrentIndex(at);
         }
-        Configurations->setCellWidget(row, 1, box);
         ++row;
     }
 }
