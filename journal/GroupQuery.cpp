@@ -34,16 +34,19 @@ QVariant Moment(const QDateTime& moment, TStoreDialect dialect)
 TGroupStatement GroupCountsStatement(const TGroupQuery& query, TStoreDialect dialect)
 {
     TGroupStatement statement;
+    const bool journal = dialect == TStoreDialect::Journal;
+    // Each store's cheapest count of the rows where a comparison holds: SQLite sums the
+    // comparison's 0 or 1, PostgreSQL filters its count.
+    const QString where = journal ? "coalesce(sum(%1), 0)" : "count(*) FILTER (WHERE %1)";
     QStringList counts;
     for (std::size_t i = 0; i < AllMeasures.size(); ++i) {
         const TMeasure measure = AllMeasures[i];
         const QString column = Column(measure);
         counts << QString("count(%1)").arg(column)
-               << QString("count(CASE WHEN %1 %2 ? THEN 1 END)").arg(column, LowerIsBetter(measure) ? ">" : "<")
-               << QString("count(CASE WHEN %1 = ? THEN 1 END)").arg(column);
+               << where.arg(QString("%1 %2 ?").arg(column, LowerIsBetter(measure) ? ">" : "<"))
+               << where.arg(column + " = ?");
         statement.Values << Value(query.Values[i]) << Value(query.Values[i]);
     }
-    const bool journal = dialect == TStoreDialect::Journal;
     QStringList conditions{"programme = ?", "stimuli = ?", "tempo = ?",
                            journal ? "subject_key <> lower(trim(?))" : "subject_key <> lower(btrim(?))"};
     statement.Values << query.Configuration.Programme << query.Configuration.Stimuli

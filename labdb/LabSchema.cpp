@@ -55,6 +55,15 @@ QString NormRun(const QString& prefix)
         .arg(prefix);
 }
 
+// Each subject's first run per configuration among the runs of a table; one row each, so
+// that an upsert touches a row once.
+QString FirstRunsOf(const QString& table)
+{
+    return "SELECT DISTINCT ON (programme, stimuli, coalesce(tempo, 0), lower(btrim(subject))) " + FirstRunValues("") +
+           " FROM " + table + " WHERE " + NormRun("") +
+           " ORDER BY programme, stimuli, coalesce(tempo, 0), lower(btrim(subject)), recorded_at, station, local_run";
+}
+
 // The first run of the subject of a row whose code a correction changed, found again.
 QString FirstRunOf(const QString& row)
 {
@@ -136,14 +145,13 @@ QStringList AssessmentStatements()
         " recorded_at timestamptz NOT NULL," +
             MeasureColumnsOfType("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
         "CREATE INDEX runs_subject_key ON runs (lower(btrim(subject)))",
-        FirstRunInsert() + " SELECT DISTINCT ON (programme, stimuli, coalesce(tempo, 0), lower(btrim(subject))) " +
-            FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
-            " ORDER BY programme, stimuli, coalesce(tempo, 0), lower(btrim(subject)), recorded_at, station,"
-            " local_run",
-        "CREATE OR REPLACE FUNCTION first_runs_recorded() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + FirstRunInsert() +
-            " VALUES (" + FirstRunValues("NEW.") + ")" + KeepEarlier() + "; RETURN NULL; END $$",
-        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs FOR EACH ROW WHEN (" + NormRun("NEW.") +
-            ") EXECUTE FUNCTION first_runs_recorded()",
+        FirstRunInsert() + " " + FirstRunsOf("runs"),
+        // Once per statement, for all the runs it brought: a station's batch, or a
+        // million runs copied in at once, is one upsert.
+        "CREATE OR REPLACE FUNCTION first_runs_arrived() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+            FirstRunInsert() + " " + FirstRunsOf("arrived") + KeepEarlier() + "; RETURN NULL; END $$",
+        "CREATE TRIGGER first_runs_arrived AFTER INSERT ON runs REFERENCING NEW TABLE AS arrived"
+        " FOR EACH STATEMENT EXECUTE FUNCTION first_runs_arrived()",
         "CREATE OR REPLACE FUNCTION first_runs_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
         " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (lower(btrim(OLD.subject)),"
