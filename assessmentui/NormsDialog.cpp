@@ -1,8 +1,6 @@
 #include "NormsDialog.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +22,7 @@
 #include "JournalError.h"
 #include "JournalNorms.h"
 #include "NormImport.h"
+#include "PeriodEdit.h"
 #include "Preferences.h"
 
 namespace {
@@ -52,15 +51,6 @@ QTableWidgetItem* Item(const QString& text, const QString& tip = {})
     auto* item = new QTableWidgetItem(text);
     item->setToolTip(tip.isEmpty() ? text : tip);
     return item;
-}
-
-QDateEdit* DateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* edit = new QDateEdit(date.isValid() ? date : QDate::currentDate(), parent);
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat("d.MM.yyyy");
-    return edit;
 }
 
 }  // namespace
@@ -97,23 +87,14 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
     Configurations = Table(choicesGroup, "Configurations", {"Badanie", "Normy"});
     Configurations->setColumnWidth(0, 220);
     Configurations->setSelectionMode(QAbstractItemView::NoSelection);
-    PeriodFromOn = new QCheckBox("od", choicesGroup);
-    PeriodFromOn->setObjectName("PeriodFromOn");
-    PeriodToOn = new QCheckBox("do", choicesGroup);
-    PeriodToOn->setObjectName("PeriodToOn");
     const TNormChoices choices = TNormChoices::Load();
-    PeriodFrom = DateEdit(choicesGroup, "PeriodFrom", choices.PeriodFrom);
-    PeriodTo = DateEdit(choicesGroup, "PeriodTo", choices.PeriodTo);
+    Period = new TPeriodEdit(choices.PeriodFrom, choices.PeriodTo, choicesGroup);
     GroupSource = new QLabel(choicesGroup);
     GroupSource->setObjectName("GroupSource");
     GroupSource->setWordWrap(true);
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel("Normy pracowni z badań zapisanych", choicesGroup));
-    period->addWidget(PeriodFromOn);
-    period->addWidget(PeriodFrom);
-    period->addWidget(PeriodToOn);
-    period->addWidget(PeriodTo);
-    period->addStretch(1);
+    period->addWidget(Period, 1);
     auto* choicesLayout = new QVBoxLayout(choicesGroup);
     choicesLayout->addWidget(Configurations, 1);
     choicesLayout->addLayout(period);
@@ -130,14 +111,6 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
     layout->addWidget(setsGroup, 3);
     layout->addWidget(choicesGroup, 4);
     layout->addWidget(buttons);
-
-    for (const auto& [box, edit] : {std::pair{PeriodFromOn, PeriodFrom}, std::pair{PeriodToOn, PeriodTo}}) {
-        connect(box, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-    }
-    PeriodFromOn->setChecked(choices.PeriodFrom.isValid());
-    PeriodToOn->setChecked(choices.PeriodTo.isValid());
-    PeriodFrom->setEnabled(PeriodFromOn->isChecked());
-    PeriodTo->setEnabled(PeriodToOn->isChecked());
 
     connect(ButtonImportuj, &QPushButton::clicked, this, [this] { TApplication::Guarded([this] { ImportujClick(); }); });
     connect(ButtonZapisz, &QPushButton::clicked, this, [this] { TApplication::Guarded([this] { ZapiszClick(); }); });
@@ -230,10 +203,8 @@ TNormChoices TNormsDialog::Choices() const
         else
             choices.Choose(configuration, {TNormChoice::TKind::Set, box->currentText()});
     }
-    if (PeriodFromOn->isChecked())
-        choices.PeriodFrom = PeriodFrom->date();
-    if (PeriodToOn->isChecked())
-        choices.PeriodTo = PeriodTo->date();
+    choices.PeriodFrom = Period->From();
+    choices.PeriodTo = Period->To();
     return choices;
 }
 

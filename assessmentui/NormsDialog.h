@@ -7,13 +7,12 @@
 #include "StationIdentity.h"
 #include "StoredNormSet.h"
 
-class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TJournal;
+class TPeriodEdit;
 
 // What "Normy…" works with: the station's journal, who imports, where the laboratory's
 // own norms come from, and what follows an import (the sets go to the laboratory).
@@ -46,10 +45,8 @@ public:
     QPushButton* ButtonImportuj;
     QPlainTextEdit* Report;
     QTableWidget* Configurations;
-    QCheckBox* PeriodFromOn;
-    QDateEdit* PeriodFrom;
-    QCheckBox* PeriodToOn;
-    QDateEdit* PeriodTo;
+    // The period of the laboratory's own norms.
+    TPeriodEdit* Period;
     QLabel* GroupSource;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonZamknij;

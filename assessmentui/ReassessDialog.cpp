@@ -1,30 +1,15 @@
 #include "ReassessDialog.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "HelpSection.h"
+#include "PeriodEdit.h"
 #include "RunIdentity.h"
-
-namespace {
-
-QDateEdit* DateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* edit = new QDateEdit(date.isValid() ? date : QDate::currentDate(), parent);
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat("d.MM.yyyy");
-    return edit;
-}
-
-}  // namespace
 
 TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStoredNormSet>& sets,
                                  const TNormChoices& choices, QWidget* parent)
@@ -49,30 +34,9 @@ TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStor
             break;
         }
 
-    PeriodFromOn = new QCheckBox("od", this);
-    PeriodFromOn->setObjectName("PeriodFromOn");
-    PeriodToOn = new QCheckBox("do", this);
-    PeriodToOn->setObjectName("PeriodToOn");
-    PeriodFrom = DateEdit(this, "PeriodFrom", choices.PeriodFrom);
-    PeriodTo = DateEdit(this, "PeriodTo", choices.PeriodTo);
-    PeriodFromOn->setChecked(choices.PeriodFrom.isValid());
-    PeriodToOn->setChecked(choices.PeriodTo.isValid());
-    auto* period = new QHBoxLayout;
-    period->addWidget(PeriodFromOn);
-    period->addWidget(PeriodFrom);
-    period->addWidget(PeriodToOn);
-    period->addWidget(PeriodTo);
-    period->addStretch(1);
-    const auto followNorms = [this] {
-        const bool laboratory = Norms->currentIndex() == 0;
-        for (QWidget* control : {static_cast<QWidget*>(PeriodFromOn), static_cast<QWidget*>(PeriodToOn)})
-            control->setEnabled(laboratory);
-        PeriodFrom->setEnabled(laboratory && PeriodFromOn->isChecked());
-        PeriodTo->setEnabled(laboratory && PeriodToOn->isChecked());
-    };
+    Period = new TPeriodEdit(choices.PeriodFrom, choices.PeriodTo, this);
+    const auto followNorms = [this] { Period->setEnabled(Norms->currentIndex() == 0); };
     connect(Norms, &QComboBox::currentIndexChanged, this, followNorms);
-    connect(PeriodFromOn, &QCheckBox::toggled, this, followNorms);
-    connect(PeriodToOn, &QCheckBox::toggled, this, followNorms);
     followNorms();
 
     auto* identity = new QLabel(RunIdentity(run), this);
@@ -89,7 +53,7 @@ TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStor
 
     auto* form = new QFormLayout;
     form->addRow("Normy:", Norms);
-    form->addRow("Normy pracowni z badań:", period);
+    form->addRow("Normy pracowni z badań:", Period);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(identity);
     layout->addLayout(form);
@@ -104,10 +68,8 @@ TScoringRequest TReassessDialog::Request() const
     const int at = Norms->currentIndex();
     if (at <= 0) {
         request.Choice = {TNormChoice::TKind::Laboratory, {}};
-        if (PeriodFromOn->isChecked())
-            request.PeriodFrom = PeriodFrom->date();
-        if (PeriodToOn->isChecked())
-            request.PeriodTo = PeriodTo->date();
+        request.PeriodFrom = Period->From();
+        request.PeriodTo = Period->To();
         return request;
     }
     const TStoredNormSet& set = FSets[std::size_t(at - 1)];

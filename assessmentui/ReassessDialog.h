@@ -5,10 +5,8 @@
 #include "RunScorer.h"
 #include "StoredNormSet.h"
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
+class TPeriodEdit;
 
 // "Oceń ponownie": which norms to score a run against now, any version of a set the
 // journal has for the run's configuration or the laboratory's own norms of a period.
@@ -24,10 +22,8 @@ public:
     TScoringRequest Request() const;
 
     QComboBox* Norms;
-    QCheckBox* PeriodFromOn;
-    QDateEdit* PeriodFrom;
-    QCheckBox* PeriodToOn;
-    QDateEdit* PeriodTo;
+    // The period of the laboratory's own norms, for them alone.
+    TPeriodEdit* Period;
 
 private:
     TJournalRun FRun;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "JournalRun.h"
+#include "SqlStatements.h"
 
 namespace {
 
@@ -65,12 +66,20 @@ TGroupStatement GroupCountsStatement(const TGroupQuery& query, TStoreDialect dia
     return statement;
 }
 
-TGroupCounts ReadGroupCounts(const QSqlQuery& row)
+TGroupCounts CountGroup(const QSqlDatabase& database, const TGroupQuery& query, TStoreDialect dialect)
 {
-    TGroupCounts counts;
+    const TGroupStatement statement = GroupCountsStatement(query, dialect);
+    QSqlQuery select = Prepare(database, statement.Sql);
+    for (const QVariant& value : statement.Values)
+        select.addBindValue(value);
+    Execute(select);
+    TGroupCounts counts{};
+    if (!select.next())
+        return counts;
     for (std::size_t i = 0; i < AllMeasures.size(); ++i) {
         const int at = int(3 * i);
-        counts[i] = {row.value(at + 1).toLongLong(), row.value(at + 2).toLongLong(), row.value(at).toLongLong()};
+        counts[i] = {select.value(at + 1).toLongLong(), select.value(at + 2).toLongLong(),
+                     select.value(at).toLongLong()};
     }
     return counts;
 }

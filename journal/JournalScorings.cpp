@@ -56,15 +56,7 @@ std::optional<TRunScoring> TJournalScorings::Newest(qint64 run)
 TGroupCounts TJournalScorings::GroupCounts(const TGroupQuery& query)
 {
     TGroupCounts counts{};
-    FJournal.Read([&](const QSqlDatabase& database) {
-        const TGroupStatement statement = GroupCountsStatement(query, TStoreDialect::Journal);
-        QSqlQuery select = Prepare(database, statement.Sql);
-        for (const QVariant& value : statement.Values)
-            select.addBindValue(value);
-        Execute(select);
-        if (select.next())
-            counts = ReadGroupCounts(select);
-    });
+    FJournal.Read([&](const QSqlDatabase& database) { counts = CountGroup(database, query, TStoreDialect::Journal); });
     return counts;
 }
 

@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -27,6 +25,7 @@
 #include "RunWindow.h"
 #include "Session.h"
 #include "SubjectField.h"
+#include "SqlRows.h"
 #include "TestLabServer.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
@@ -53,20 +52,6 @@ namespace {
 
 const QString SetName = "Kierowcy kat. C – Łódź 2019";
 
-QList<QStringList> Rows(QSqlQuery& query)
-{
-    QList<QStringList> rows;
-    if (query.lastError().isValid())
-        rows << QStringList{"<error>", query.lastError().text()};
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << (query.value(i).isNull() ? QString("NULL") : query.value(i).toString());
-        rows << row;
-    }
-    return rows;
-}
-
 QList<QStringList> Select(const QString& driver, const QString& sql, const QVariantList& values)
 {
     QList<QStringList> rows;
@@ -82,7 +67,7 @@ QList<QStringList> Select(const QString& driver, const QString& sql, const QVari
         for (const QVariant& value : values)
             query.addBindValue(value);
         query.exec();
-        rows = Rows(query);
+        rows = TextRows(query);
     }
     QSqlDatabase::removeDatabase(driver == "QPSQL" ? "assessed-lab" : "assessed-journal");
     return rows;
@@ -102,12 +87,7 @@ void TestAssessedRun::initTestCase()
 {
     QVERIFY2(TestLabServer::IsThere(), "run through scripts/with-postgres, which starts the server");
     QFile::remove(TJournal::DefaultPath());
-    for (const char* table : {"run_scores", "run_summary", "stimulus_times"})
-        QSqlQuery(TestLabServer::Connect("cleaner")).exec(QString("DROP VIEW IF EXISTS %1").arg(table));
-    QSqlQuery(TestLabServer::Connect("cleaner"))
-        .exec("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, runs, "
-              "schema_version");
-    QSqlDatabase::removeDatabase("cleaner");
+    TestLabServer::Empty();
 
     FSimulator.start(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"});
     QVERIFY(FSimulator.waitForStarted(10000));

@@ -22,6 +22,7 @@
 #include "JournalScorings.h"
 #include "ModalCatcher.h"
 #include "NormsDialog.h"
+#include "PeriodEdit.h"
 #include "Preferences.h"
 #include "ReassessDialog.h"
 #include "ResultsCsv.h"
@@ -192,8 +193,8 @@ void TestAssessment::choicesAreKept()
     QVERIFY(dialog->Import(Excel()));
     dialog->findChild<QComboBox*>("PR1-49-30")->setCurrentText(SetName);
     dialog->findChild<QComboBox*>("PR2-98")->setCurrentText("normy pracowni");
-    dialog->PeriodFromOn->setChecked(true);
-    dialog->PeriodFrom->setDate(QDate(2024, 1, 1));
+    dialog->Period->FromOn->setChecked(true);
+    dialog->Period->FromDate->setDate(QDate(2024, 1, 1));
     dialog->ButtonZapisz->click();
     QVERIFY(!dialog->isVisible());
 
@@ -206,8 +207,8 @@ void TestAssessment::choicesAreKept()
     // Shown as kept when the dialog opens again.
     dialog = OpenNorms();
     QCOMPARE(dialog->findChild<QComboBox*>("PR2-98")->currentText(), QString("normy pracowni"));
-    QVERIFY(dialog->PeriodFromOn->isChecked());
-    QVERIFY(!dialog->PeriodToOn->isChecked());
+    QVERIFY(dialog->Period->FromOn->isChecked());
+    QVERIFY(!dialog->Period->ToOn->isChecked());
 }
 
 void TestAssessment::runIsScoredOnceRecorded_data()
