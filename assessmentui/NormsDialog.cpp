@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -271,8 +272,9 @@ bool TNormsDialog::Import(const QString& path)
 
 void TNormsDialog::ImportujClick()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, "Importuj normy", QString(), "Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)");
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Importuj normy", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        "Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)");
     if (!path.isEmpty())
         Import(path);
 }
