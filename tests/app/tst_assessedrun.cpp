@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 #include "AppTestMain.h"
@@ -27,6 +27,7 @@
 #include "SubjectField.h"
 #include "SqlRows.h"
 #include "TestLabServer.h"
+#include "TestSpawn.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
@@ -45,7 +46,8 @@ private slots:
     void runAgainstTheSimulatorIsScoredEverywhere();
 
 private:
-    QProcess FSimulator;
+    QTemporaryDir FFolder;
+    pid_t FSimulator = -1;
 };
 
 namespace {
@@ -73,12 +75,13 @@ QList<QStringList> Select(const QString& driver, const QString& sql, const QVari
     return rows;
 }
 
-QString Poppler(const QString& tool, const QStringList& arguments)
+// Spawned, not forked, as every child of a test that runs threads (TestSpawn.h).
+QString Poppler(const QTemporaryDir& folder, const QString& tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const QString printed = folder.filePath(tool + ".txt");
+    WaitFor(Spawn(QStandardPaths::findExecutable(tool), arguments, printed), 30000);
+    QFile file(printed);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
@@ -89,38 +92,40 @@ void TestAssessedRun::initTestCase()
     QFile::remove(TJournal::DefaultPath());
     TestLabServer::Empty();
 
-    FSimulator.start(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"});
-    QVERIFY(FSimulator.waitForStarted(10000));
-    QByteArray output;
+    const QString log = FFolder.filePath("velmora-sim.log");
+    FSimulator = Spawn(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"}, log);
+    QVERIFY(FSimulator > 0);
     QString ports;
     QElapsedTimer waited;
     waited.start();
     while (ports.isEmpty() && !waited.hasExpired(10000)) {
-        FSimulator.waitForReadyRead(100);
-        output += FSimulator.readAllStandardOutput();
-        for (const QByteArray& line : output.split('\n'))
-            if (line.startsWith("VELMORA_PORTS="))
-                ports = QString::fromUtf8(line.mid(int(qstrlen("VELMORA_PORTS="))));
+        QThread::msleep(50);
+        QFile printed(log);
+        if (printed.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : printed.readAll().split('\n'))
+                if (line.startsWith("VELMORA_PORTS="))
+                    ports = QString::fromUtf8(line.mid(int(qstrlen("VELMORA_PORTS="))));
     }
-    QVERIFY2(!ports.isEmpty(), output.constData());
+    QVERIFY2(!ports.isEmpty(), "the simulator did not start");
     qputenv("VELMORA_PORTS", ports.toUtf8());
     qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
 }
 
 void TestAssessedRun::cleanupTestCase()
 {
-    FSimulator.terminate();
-    FSimulator.waitForFinished(10000);
+    if (FSimulator > 0) {
+        kill(FSimulator, SIGTERM);
+        WaitFor(FSimulator, 10000);
+    }
     qunsetenv("VELMORA_PORTS");
     qunsetenv("VELMORA_DATABASE");
 }
 
 void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
 {
-    QProcess deploy;
-    deploy.start(VELMORA_PROGRAM, {"--import-norms", QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv")});
-    QVERIFY(deploy.waitForFinished(30000));
-    QCOMPARE(deploy.exitCode(), 0);
+    const pid_t deploy =
+        Spawn(VELMORA_PROGRAM, {"--import-norms", QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv")});
+    QCOMPARE(WaitFor(deploy, 30000), 0);
 
     TForm1 form{QStringList{}};
     form.show();
@@ -150,12 +155,12 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QCOMPARE(scores->item(1, TRunAssessment::Norms)->text(), SetName + ", wersja 1");
 
     // The report and the CSV.
-    QTemporaryDir folder;
+    const QTemporaryDir& folder = FFolder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("raport.pdf"));
     PrintRunReport(printer, window->Run());
-    const QString report = Poppler("pdftotext", {"-layout", folder.filePath("raport.pdf"), "-"});
+    const QString report = Poppler(folder, "pdftotext", {"-layout", folder.filePath("raport.pdf"), "-"});
     QVERIFY2(report.contains("Profil wyników") && report.contains(SetName + ", wersja 1"), qPrintable(report));
     QVERIFY2(report.contains(QRegularExpression("Średni czas reakcji\\s+[0-9,]+\\s+" + sten + "\\s")),
              qPrintable(report));

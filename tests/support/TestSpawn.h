@@ -14,9 +14,9 @@
 
 extern char** environ;
 
-// The child's process id, or -1. What it prints goes nowhere; what it complains of
-// goes to the test's output.
-inline pid_t Spawn(const QString& program, const QStringList& arguments)
+// The child's process id, or -1. What it prints goes to the file output names, or
+// nowhere; what it complains of goes to the test's output.
+inline pid_t Spawn(const QString& program, const QStringList& arguments, const QString& output = {})
 {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -27,7 +27,8 @@ inline pid_t Spawn(const QString& program, const QStringList& arguments)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    const QByteArray printed = output.isEmpty() ? QByteArray("/dev/null") : output.toLocal8Bit();
+    posix_spawn_file_actions_addopen(&files, 1, printed.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = -1;
     const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
