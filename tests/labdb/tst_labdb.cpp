@@ -172,6 +172,12 @@ private:
     const QByteArray FConfig;
 };
 
+// The schema's version this console writes.
+int Latest()
+{
+    return LabMigrations().back().Version;
+}
+
 // The laboratory's tables, made as the first station would.
 void MakeTables()
 {
@@ -236,8 +242,7 @@ void TestLabDb::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     // Every test starts from an empty database, as a new laboratory does.
-    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times"), QList<QStringList>{});
-    QCOMPARE(Lab("DROP TABLE IF EXISTS corrections, stimuli, runs, schema_version"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP OWNED BY CURRENT_USER"), QList<QStringList>{});
 }
 
 void TestLabDb::cleanup()
@@ -528,7 +533,7 @@ void TestLabDb::twoStationsForwardAtOnce()
              (QList<QStringList>{{"stacja-A", "150", "1", "150", "150"}, {"stacja-B", "150", "1", "150", "150"}}),
              Patience);
     QCOMPARE(Lab("SELECT count(*) FROM runs WHERE station <> subject"), QList<QStringList>{{"0"}});
-    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"2"}});
+    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{QString::number(Latest())}});
 }
 
 void TestLabDb::historyOfTheLaboratory_data()
@@ -726,15 +731,15 @@ void TestLabDb::newerSchemaIsRefused()
     {
         TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
         database.Open();
-        QCOMPARE(database.SchemaVersion(), 2);
+        QCOMPARE(database.SchemaVersion(), Latest());
     }
-    QCOMPARE(Lab("UPDATE schema_version SET version = 7"), QList<QStringList>{});
+    QCOMPARE(Lab("UPDATE schema_version SET version = 70"), QList<QStringList>{});
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     try {
         database.Open();
         QFAIL("a database of a later console was written to");
     } catch (const TLabDbError& error) {
-        QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
+        QVERIFY2(error.Reason().contains("w wersji 70, nowszej"), qPrintable(error.Reason()));
     }
     QVERIFY(!database.IsOpen());
 }
@@ -763,7 +768,7 @@ void TestLabDb::migratesALaboratoryOfVersion1()
 
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
-    QCOMPARE(database.SchemaVersion(), 2);
+    QCOMPARE(database.SchemaVersion(), Latest());
     QCOMPARE(Lab("SELECT station, local_run, recorded_at, tempo, longest, shortest, mean, median, std_dev, sent"
                  " FROM runs ORDER BY station, local_run"),
              (QList<QStringList>{{"A", "1", "2025-03-04T08:26:53Z", "50", "102", "NULL", "45", "96", "76", "87e1"},
@@ -918,7 +923,7 @@ void TestLabDb::connectionTestTellsWhy_data()
     const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
     QTest::newRow("connects") << lab << QByteArray()
                               << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
-                                 "schemat w wersji 2\\)\\.$";
+                                 "schemat w wersji " + QString::number(Latest()) + "\\)\\.$";
     QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
                                     << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
                                        "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
