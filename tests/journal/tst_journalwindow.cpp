@@ -284,7 +284,7 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
-    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "-",
+    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Pracownia… ", "-",
                                  "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
                                  "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "Operator… ", "-",
                                  "Baza laboratorium… "}));

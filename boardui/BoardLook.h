@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+
+#include "StationView.h"
+
+// A tile's colours for what its station is doing: the words are always there too, so no
+// one has to tell colours apart.
+struct TTileColours {
+    QColor Background;
+    QColor Text;
+};
+
+TTileColours TileColours(const TStationView& view);
