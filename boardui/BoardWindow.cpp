@@ -121,16 +121,24 @@ void TBoardWindow::Take(const TBoardNews& news)
             FTiles[station] = new TStationTile(FTilesArea);
         FColumns = 0;
         Arrange();
+        Refresh();
+    } else {
+        // The others tick with the next second.
+        for (const TStationRow& row : news.Rows)
+            Refresh(row);
     }
-    Refresh();
     emit Updated();
 }
 
 void TBoardWindow::Refresh()
 {
-    const QDateTime now = ServerNow();
     for (const auto& [station, row] : FRows)
-        FTiles.at(station)->Show(row, ViewOf(row, now, FSilence), PokazKody->isChecked());
+        Refresh(row);
+}
+
+void TBoardWindow::Refresh(const TStationRow& row)
+{
+    FTiles.at(row.Station)->Show(row, ViewOf(row, ServerNow(), FSilence), PokazKody->isChecked());
 }
 
 void TBoardWindow::Arrange()

@@ -51,8 +51,9 @@ protected:
 
 private:
     void Take(const TBoardNews& news);
-    // The views again, at the server's time now.
+    // The views again, at the server's time now: every station's, or one's.
     void Refresh();
+    void Refresh(const TStationRow& row);
     void Arrange();
     QDateTime ServerNow() const;
 
