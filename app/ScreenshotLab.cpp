@@ -43,7 +43,7 @@ bool SaveLabDatabase(TForm1& window, const QDir& folder)
     lab.ActionPracownia->trigger();
     TBoardWindow* board = lab.Board();
     // Four tiles a row.
-    board->resize(1460, 700);
+    board->resize(1460, 500);
     WaitUntil([board] { return board->TileCount() > 0 || !board->Problem->isHidden(); }, 30000);
     return Save(board, folder, "velmora-board.png");
 }

@@ -1,6 +1,8 @@
 #include "BoardLook.h"
 
-TTileColours TileColours(const TStationView& view)
+namespace {
+
+TTileColours StateColours(const TStationView& view)
 {
     const QColor ink(20, 20, 20);
     if (view.Silent)
@@ -17,4 +19,21 @@ TTileColours TileColours(const TStationView& view)
     case TStationActivity::Closed: return {QColor(200, 200, 200), QColor(90, 90, 90)};
     }
     return {Qt::white, ink};
+}
+
+QColor Washed(const QColor& colour)
+{
+    const QColor grey(215, 215, 215);
+    return QColor((colour.red() + 3 * grey.red()) / 4, (colour.green() + 3 * grey.green()) / 4,
+                  (colour.blue() + 3 * grey.blue()) / 4);
+}
+
+}  // namespace
+
+TTileColours TileColours(const TStationView& view, bool current)
+{
+    const TTileColours colours = StateColours(view);
+    if (current)
+        return colours;
+    return {Washed(colours.Background), QColor(110, 110, 110)};
 }

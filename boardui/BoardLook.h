@@ -11,4 +11,6 @@ struct TTileColours {
     QColor Text;
 };
 
-TTileColours TileColours(const TStationView& view);
+// current: the board follows the database now; what it showed before it lost the
+// database is washed out, as old news.
+TTileColours TileColours(const TStationView& view, bool current);

@@ -38,10 +38,16 @@ TBoardWindow::TBoardWindow(const QString& uri, std::chrono::milliseconds silence
     title->setFont(titleFont);
     PokazKody = new QCheckBox("Pokaż kody badanych", this);
     PokazKody->setObjectName("PokazKody");
+    QFont switchFont = PokazKody->font();
+    switchFont.setPointSize(12);
+    PokazKody->setFont(switchFont);
     Problem = new QLabel(this);
     Problem->setObjectName("Problem");
     Problem->setWordWrap(true);
     Problem->setStyleSheet("color: darkred");
+    QFont problemFont = Problem->font();
+    problemFont.setPointSize(14);
+    Problem->setFont(problemFont);
     Problem->hide();
 
     FTilesArea = new QWidget(this);
@@ -94,15 +100,16 @@ QDateTime TBoardWindow::ServerNow() const
 void TBoardWindow::Take(const TBoardNews& news)
 {
     if (!news.Problem.isEmpty()) {
-        // What the tiles show may be old: they stay, greyed, until the database is back.
+        // What the tiles show may be old: they stay, washed out, until the database is back.
         Problem->setText("Brak połączenia z bazą laboratorium: " + news.Problem +
                          ". Tablica połączy się ponownie sama.");
         Problem->show();
-        FTilesArea->setEnabled(false);
+        FCurrent = false;
+        Refresh();
         return;
     }
     Problem->hide();
-    FTilesArea->setEnabled(true);
+    FCurrent = true;
     FClockOffsetMs = QDateTime::currentDateTimeUtc().msecsTo(news.ServerNow);
     if (news.Whole)
         FRows.clear();
@@ -138,7 +145,7 @@ void TBoardWindow::Refresh()
 
 void TBoardWindow::Refresh(const TStationRow& row)
 {
-    FTiles.at(row.Station)->Show(row, ViewOf(row, ServerNow(), FSilence), PokazKody->isChecked());
+    FTiles.at(row.Station)->Show(row, ViewOf(row, ServerNow(), FSilence), PokazKody->isChecked(), FCurrent);
 }
 
 void TBoardWindow::Arrange()

@@ -66,6 +66,8 @@ private:
     std::map<QString, TStationTile*> FTiles;
     // The server's clock less this computer's, from the last reading.
     qint64 FClockOffsetMs = 0;
+    // The feed follows the database now.
+    bool FCurrent = false;
     int FColumns = 0;
     // Declared last: its thread ends first, before what it reports to.
     std::unique_ptr<TBoardFeed> FFeed;

@@ -49,7 +49,7 @@ TStationTile::TStationTile(QWidget* parent) : QFrame(parent)
     layout->addStretch(1);
 }
 
-void TStationTile::Show(const TStationRow& row, const TStationView& view, bool subjectShown)
+void TStationTile::Show(const TStationRow& row, const TStationView& view, bool subjectShown, bool current)
 {
     FView = view;
     setObjectName("Tile:" + row.Station);
@@ -62,7 +62,7 @@ void TStationTile::Show(const TStationRow& row, const TStationView& view, bool s
                                    : row.Subject.isEmpty() ? QString("—")
                                                            : row.Subject));
     SetText(Result, view.Result.isEmpty() ? QString() : "Ostatni wynik: " + view.Result);
-    const TTileColours colours = TileColours(view);
+    const TTileColours colours = TileColours(view, current);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colours.Background);
     palette.setColor(QPalette::WindowText, colours.Text);

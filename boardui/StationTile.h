@@ -16,7 +16,8 @@ public:
 
     explicit TStationTile(QWidget* parent);
 
-    void Show(const TStationRow& row, const TStationView& view, bool subjectShown);
+    // current: the board follows the database now.
+    void Show(const TStationRow& row, const TStationView& view, bool subjectShown, bool current);
     const TStationView& View() const { return FView; }
 
     QLabel* Name;

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,13 @@
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "StationStore.h"
+#include "StationIdentity.h"
 #include "StationTile.h"
 #include "TestLabServer.h"
 #include "TestMoment.h"
 #include "TestSpawn.h"
+#include "UnitForm.h"
+#include "WindowLabDb.h"
 
 using namespace std::chrono_literals;
 
@@ -42,6 +46,7 @@ private slots:
     void everyStateReachesTheBoard();
     void killedConsoleFallsSilent();
     void serverRestartIsFollowed();
+    void pracowniaOpensTheBoard();
 
 private:
     class TChild;
@@ -414,6 +419,32 @@ void TestBoard::serverRestartIsFollowed()
     QVERIFY(ShownAt("stacja-A", "badanie trwa") > 0);
     QVERIFY(FBoard->Problem->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!FBoard->Tile("stacja-A")->View().Silent, Patience);
+}
+
+// "Pracownia…" in the console's own window: there with the laboratory database, and its
+// board shows this very station.
+void TestBoard::pracowniaOpensTheBoard()
+{
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FDir->filePath("data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir->filePath("config")));
+    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
+    TStationIdentity{"stacja-okna", "ola"}.Save();
+    {
+        TForm1 form({});
+        QVERIFY(form.LabDb().ActionPracownia->isEnabled());
+        form.LabDb().ActionPracownia->trigger();
+        QVERIFY(form.LabDb().Board());
+        QCOMPARE(form.LabDb().Board()->windowTitle(), QString("Pracownia"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.LabDb().Board()->Tile("stacja-okna") &&
+                                     form.LabDb().Board()->Tile("stacja-okna")->State->text() == "gotowa",
+                                 Patience);
+        QCOMPARE(form.LabDb().Board()->Tile("stacja-okna")->Operator->text(), QString("operator: ola"));
+    }
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("VELMORA_DATABASE", "");
 }
 
 VELMORA_APP_TEST_MAIN(TestBoard)

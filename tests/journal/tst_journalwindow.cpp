@@ -288,6 +288,8 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
                                  "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
                                  "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "Operator… ", "-",
                                  "Baza laboratorium… "}));
+    // The board needs the laboratory database, which this console has not.
+    QVERIFY(!FForm->findChild<QAction*>("ActionPracownia")->isEnabled());
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
     QVERIFY(!FForm->Journal().ActionDrukuj->isEnabled());
