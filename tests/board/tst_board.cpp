@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSqlDatabase>
@@ -18,12 +17,13 @@
 #include "BoardWindow.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
-#include "StationStore.h"
 #include "StationIdentity.h"
+#include "StationStore.h"
 #include "StationTile.h"
 #include "TestLabServer.h"
 #include "TestMoment.h"
 #include "TestSpawn.h"
+#include "TestSqlFile.h"
 #include "UnitForm.h"
 #include "WindowLabDb.h"
 
@@ -79,22 +79,6 @@ QString BoardUri()
         .arg(TestLabServer::Host())
         .arg(TestLabServer::Port())
         .arg(TestLabServer::Database());
-}
-
-// Every statement of a file of SQL, comments left out.
-QStringList Statements(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList statements;
-    for (const QString& statement : QString::fromUtf8(file.readAll()).split(";\n")) {
-        QStringList lines = statement.split('\n');
-        lines.removeIf([](const QString& line) { return line.startsWith("--") || line.trimmed().isEmpty(); });
-        if (!lines.isEmpty())
-            statements << lines.join('\n');
-    }
-    return statements;
 }
 
 // Empty when the statement worked, else the server's reason.
@@ -176,7 +160,7 @@ void TestBoard::init()
     // The tables as the first station makes them, then the board's grants as the
     // administrator gives them.
     TLabDatabase(TLabAddress::Parse(TestLabServer::Uri())).Open();
-    const QStringList grants = Statements(QFINDTESTDATA("../../docs/lab-board.sql"));
+    const QStringList grants = SqlStatements(QFINDTESTDATA("../../docs/lab-board.sql"));
     QCOMPARE(grants.size(), 3);
     {
         TestLabServer::Connect("board-owner");

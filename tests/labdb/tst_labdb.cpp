@@ -44,6 +44,7 @@
 #include "TestPorts.h"
 #include "TestRelay.h"
 #include "TestSpawn.h"
+#include "TestSqlFile.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
@@ -919,15 +920,7 @@ void TestLabDb::analysisExamplesForAReader()
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(*at), Patience);
     }
 
-    QFile file(QFINDTESTDATA("../../docs/lab-analysis.sql"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList statements;
-    for (const QString& statement : QString::fromUtf8(file.readAll()).split(";\n")) {
-        QStringList lines = statement.split('\n');
-        lines.removeIf([](const QString& line) { return line.startsWith("--") || line.trimmed().isEmpty(); });
-        if (!lines.isEmpty())
-            statements << lines.join('\n');
-    }
+    const QStringList statements = SqlStatements(QFINDTESTDATA("../../docs/lab-analysis.sql"));
     QCOMPARE(statements.size(), 5);
     // README shows the same queries.
     QFile readme(QFINDTESTDATA("../../README.md"));
