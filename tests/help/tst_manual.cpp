@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -18,6 +20,7 @@
 #include "HelpSection.h"
 #include "ManualBrowser.h"
 #include "ManualDocument.h"
+#include "ManualPdf.h"
 #include "ManualWindow.h"
 #include "UnitForm.h"
 #include "WindowHelp.h"
@@ -36,6 +39,7 @@ private slots:
     void f1OverAModalDialogCanBeRead();
     void f1InTheMainWindowFollowsThePage_data();
     void f1InTheMainWindowFollowsThePage();
+    void manualsAsPdf();
 };
 
 namespace {
@@ -75,6 +79,14 @@ QStringList DocumentationFiles()
     while (it.hasNext())
         files << it.next();
     return files;
+}
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The section F1 opened: the fragment of the manual's address, its heading at the top.
@@ -221,6 +233,26 @@ void TestManual::f1InTheMainWindowFollowsThePage()
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_F1);
     QCOMPARE(OpenedSection(form.Help()), section);
+}
+
+// Both manuals typeset whole, their pictures inside as pictures, Polish text intact.
+void TestManual::manualsAsPdf()
+{
+    QTemporaryDir folder;
+    WriteManualPdfs(folder.filePath("manuals"));
+    const QString operatorPdf = folder.filePath("manuals/instrukcja-obslugi.pdf");
+    const QString adminPdf = folder.filePath("manuals/podrecznik-administratora.pdf");
+    const QString operatorText = Run("pdftotext", {"-layout", operatorPdf, "-"});
+    for (const char* heading : {"Instrukcja obsługi", "Badanie krok po kroku", "Komunikaty i co wtedy zrobić",
+                                   "Błąd otawric portu COM"})
+        QVERIFY2(operatorText.contains(QString::fromUtf8(heading)), heading);
+    QVERIFY(Run("pdftotext", {adminPdf, "-"}).contains("Kopie zapasowe dziennika"));
+
+    const QRegularExpression pages(R"(Pages:\s+(\d+))");
+    QVERIFY(pages.match(Run("pdfinfo", {operatorPdf})).captured(1).toInt() >= 4);
+    // The screenshots are in the file as pictures.
+    const QStringList images = Run("pdfimages", {"-list", operatorPdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(images.size() >= 5, qPrintable(QString::number(images.size())));
 }
 
 VELMORA_APP_TEST_MAIN(TestManual)
