@@ -10,6 +10,7 @@ std::string HelpText(std::string_view program)
 {
     return "Usage: " + std::string(program) + R"( [test]
        )" + std::string(program) + R"( --board [ADDRESS]
+       )" + std::string(program) + R"( --export-manuals FOLDER
        )" + std::string(program) + R"( --help | --version
 
 The console of the reaction-time test apparatus on a serial line. The window is
@@ -21,6 +22,9 @@ in Polish.
               station's state from the laboratory database, for a wall display;
               no port is opened. ADDRESS is the database's connection URI, by
               default the one set in the preferences or VELMORA_DATABASE
+  --export-manuals FOLDER
+              write the operator's manual and the administrator's handbook
+              (Polish) into FOLDER as PDF files, and exit
   --help      show this text and exit
   --version   show the version and exit
 

@@ -25,6 +25,7 @@ class TAlertSound;
 class TReadCom;
 class TSeriall;
 class TSession;
+class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
 
@@ -47,6 +48,7 @@ public:
     TWindowJournal& Journal() { return *FJournal; }
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
+    TWindowHelp& Help() { return *FHelp; }
 
     // Closes without asking, also during a run: the system is ending the session.
     void CloseAtOnce();
@@ -151,6 +153,7 @@ private:
     void PortItemClick(QAction* item);
 
     void HideAllPanels();
+    void ShowPage(QFrame* page);
     void HideSummary();
     void SetWaiting(bool Value);
 
@@ -216,6 +219,8 @@ private:
     // The laboratory database: the forwarding of the journal's runs and its menu items;
     // a child of the window.
     TWindowLabDb* FLabDb = nullptr;
+    // The manuals: the menu "Pomoc" and F1; a child of the window.
+    TWindowHelp* FHelp = nullptr;
 };
 
 // The one main window, set from the moment its construction begins.
