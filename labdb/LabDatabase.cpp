@@ -62,6 +62,11 @@ QString Placeholders(qsizetype count)
 
 }  // namespace
 
+void TLabDatabase::FindDriver()
+{
+    QSqlDatabase::isDriverAvailable("QPSQL");
+}
+
 TLabDatabase::TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit)
     : FAddress(address), FAnswerLimit(answerLimit), FThroughCodesUpTo(ThroughCodesUpTo)
 {

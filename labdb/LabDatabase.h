@@ -35,6 +35,11 @@ public:
     // million runs takes longer than reading a page.
     static constexpr qint64 CountLimit = 10000;
 
+    // Qt looks its SQL drivers up the first time one is asked for, under a lock of its own
+    // that ThreadSanitizer cannot see. Asked on the thread that starts the threads that
+    // use the database, before it starts them, they share what it found.
+    static void FindDriver();
+
     explicit TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit = DefaultAnswerLimit);
     ~TLabDatabase();
     TLabDatabase(const TLabDatabase&) = delete;

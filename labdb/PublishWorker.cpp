@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "HandOver.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "StationStore.h"
@@ -64,13 +65,10 @@ void TPublishWorker::StepSoon()
         return;
     FStepSoon = true;
     // Behind the hand-overs already queued: the newest of them is the one sent.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FStepSoon = false;
-            Step();
-        },
-        Qt::QueuedConnection);
+    HandOver(this, [this] {
+        FStepSoon = false;
+        Step();
+    });
 }
 
 void TPublishWorker::Reconfigure(const TLabSettings& settings, const TStationState& state)

@@ -1,11 +1,13 @@
 #include "StationPublisher.h"
 
 #include "HandOver.h"
+#include "LabDatabase.h"
 #include "PublishWorker.h"
 
 TStationPublisher::TStationPublisher(const TLabSettings& settings, const TStationTiming& timing)
     : FTiming(timing), FWorker(new TPublishWorker(settings, timing, FThread.Cancelled()))
 {
+    TLabDatabase::FindDriver();
     FThread.Start(FWorker);
     HandOver(FWorker, [worker = FWorker] { worker->Begin(); });
 }

@@ -95,6 +95,11 @@ bool StoreHeartbeat(TLabDatabase& database, const QString& station)
 
 TStationRows ReadStationStates(TLabDatabase& database, const QStringList& stations)
 {
+    // Moments as milliseconds since the epoch: a moment with a time zone would have this
+    // thread read the computer's zone, which only the window's thread does.
+    const auto epoch = [](const QString& column) {
+        return QString("floor(extract(epoch FROM %1) * 1000)::bigint").arg(column);
+    };
     TStationRows read;
     database.Use([&](const QSqlDatabase& connection) {
         QStringList marks;
@@ -102,8 +107,9 @@ TStationRows ReadStationStates(TLabDatabase& database, const QStringList& statio
             marks << "?";
         QSqlQuery query = Prepare(
             connection,
-            "SELECT station, state, since, subject, operator, programme, expected_end, run,"
-            " result_programme, measure, figure, sten, heartbeat_at, now() FROM station_states" +
+            QString("SELECT station, state, %1, subject, operator, programme, %2, run, result_programme, measure,"
+                    " figure, sten, %3, %4 FROM station_states")
+                    .arg(epoch("since"), epoch("expected_end"), epoch("heartbeat_at"), epoch("now()")) +
                 (stations.isEmpty() ? QString() : " WHERE station IN (" + marks.join(", ") + ")") +
                 " ORDER BY station");
         for (const QString& station : stations)
@@ -113,15 +119,19 @@ TStationRows ReadStationStates(TLabDatabase& database, const QStringList& statio
             const QVariant value = query.value(column);
             return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
         };
+        const auto moment = [&query](int column) {
+            const QVariant value = query.value(column);
+            return value.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+        };
         while (query.next()) {
             TStationRow row;
             row.Station = query.value(0).toString();
             row.State = query.value(1).toString();
-            row.Since = query.value(2).toDateTime();
+            row.Since = moment(2);
             row.Subject = query.value(3).toString();
             row.Operator = query.value(4).toString();
             row.Programme = optionalInt(5);
-            row.ExpectedEnd = query.value(6).toDateTime();
+            row.ExpectedEnd = moment(6);
             if (!query.value(8).isNull()) {
                 TStationResult result;
                 result.Run = query.value(7).toLongLong();
@@ -131,12 +141,13 @@ TStationRows ReadStationStates(TLabDatabase& database, const QStringList& statio
                 result.Sten = optionalInt(11);
                 row.Result = result;
             }
-            row.HeartbeatAt = query.value(12).toDateTime();
-            read.Now = query.value(13).toDateTime();
+            row.HeartbeatAt = moment(12);
+            read.Now = moment(13);
             read.Rows.push_back(row);
         }
         if (read.Rows.empty())
-            read.Now = SingleValue(connection, "SELECT now()").toDateTime();
+            read.Now = QDateTime::fromMSecsSinceEpoch(SingleValue(connection, "SELECT " + epoch("now()")).toLongLong(),
+                                                      Qt::UTC);
     });
     return read;
 }
