@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "NormImport.h"
-
 #include "Version.h"
 
 namespace {
@@ -14,6 +13,8 @@ std::string HelpText(std::string_view program)
 {
     return "Usage: " + std::string(program) + R"( [test]
        )" + std::string(program) + R"( --import-norms FILE
+       )" + std::string(program) + R"( --board [ADDRESS]
+       )" + std::string(program) + R"( --export-manuals FOLDER
        )" + std::string(program) + R"( --help | --version
 
 The console of the reaction-time test apparatus on a serial line. The window is
@@ -28,6 +29,13 @@ in Polish.
               test settings it covers that have none chosen; prints what was
               imported, or every error of the file with its line, and exits
               (status 0 when imported)
+  --board     the laboratory's board alone, full screen (F11 leaves it): every
+              station's state from the laboratory database, for a wall display;
+              no port is opened. ADDRESS is the database's connection URI, by
+              default the one set in the preferences or VELMORA_DATABASE
+  --export-manuals FOLDER
+              write the operator's manual and the administrator's handbook
+              (Polish) into FOLDER as PDF files, and exit
   --help      show this text and exit
   --version   show the version and exit
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 
 #include "WindowJournal.h"
 
@@ -22,10 +23,20 @@ QAction* MissingItem(QWidget* window, const QString& text, const char* name)
 
 TWindowLabDb* MakeLabDb(QWidget* window, TSession&, TWindowJournal* journal)
 {
+    journal->AddAfterHistory(MissingItem(window, "Pracownia…", "ActionPracownia"));
     journal->AddAfterHistory(MissingItem(window, "Historia pracowni…", "ActionHistoriaPracowni"));
     journal->AddSection(MissingItem(window, "Baza laboratorium…", "ActionBazaLaboratorium"));
     journal->MenuWyniki->setToolTipsVisible(true);
     return nullptr;
+}
+
+int RunBoard(const QStringList&)
+{
+    QMessageBox box(QMessageBox::Warning, "Velmora",
+                    "Ta wersja programu nie ma sterownika PostgreSQL: tablica pracowni jest niedostępna.",
+                    QMessageBox::Ok);
+    box.exec();
+    return 1;
 }
 
 TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb*)

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTextStream>
 
+#include "BoardWindow.h"
 #include "LabDatabaseDialog.h"
 #include "LabHistoryDialog.h"
 #include "UnitForm.h"
@@ -36,5 +37,13 @@ bool SaveLabDatabase(TForm1& window, const QDir& folder)
     TLabHistoryDialog* history = lab.LabHistory();
     WaitUntil([history] { return history->Table->model()->rowCount() > 0 || history->Message->isVisible(); },
               30000);
-    return Save(history, folder, "velmora-lab-history.png");
+    if (!Save(history, folder, "velmora-lab-history.png"))
+        return false;
+    history->close();
+    lab.ActionPracownia->trigger();
+    TBoardWindow* board = lab.Board();
+    // Four tiles a row.
+    board->resize(1460, 500);
+    WaitUntil([board] { return board->TileCount() > 0 || !board->Problem->isHidden(); }, 30000);
+    return Save(board, folder, "velmora-board.png");
 }

@@ -6,8 +6,8 @@
 // "Oceń ponownie" of that run into velmora-reassess.png, "Normy…" into
 // velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
-// connection test into velmora-lab-database.png and "Historia pracowni…" into
-// velmora-lab-history.png.
+// connection test into velmora-lab-database.png, "Historia pracowni…" into
+// velmora-lab-history.png and the board ("Pracownia…") into velmora-board.png.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with

@@ -11,11 +11,13 @@
 #include "EnterPress.h"
 #include "FigureLook.h"
 #include "FramedWidget.h"
+#include "HelpSection.h"
 #include "LabDbPlace.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "Session.h"
 #include "WindowAssessment.h"
+#include "WindowHelp.h"
 #include "WindowJournal.h"
 
 TForm1* Form1 = nullptr;
@@ -338,6 +340,12 @@ void TForm1::FormCreate()
     FLabDb = MakeLabDb(this, *FSession, FJournal);
     FAssessment = new TWindowAssessment(this, *FSession, FJournal);
     FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
+    FHelp = new TWindowHelp(this);
+
+    SetHelpSection(PanelSTER, "strona-sterowanie");
+    SetHelpSection(PanelWYN, "strona-wyniki-szczegółowe");
+    SetHelpSection(PanelWYK, "strona-wykres");
+    SetHelpSection(this, HelpSection(PanelSTER));
 }
 
 void TForm1::FormDestroy()
@@ -402,16 +410,22 @@ void TForm1::HideAllPanels()
     PanelWYK->hide();
 }
 
-void TForm1::BtnSTERClick()
+void TForm1::ShowPage(QFrame* page)
 {
     HideAllPanels();
-    PanelSTER->show();
+    page->show();
+    // F1 anywhere in the window, the navigation column too, tells about the page shown.
+    SetHelpSection(this, HelpSection(page));
+}
+
+void TForm1::BtnSTERClick()
+{
+    ShowPage(PanelSTER);
 }
 
 void TForm1::BtnWYNClick()
 {
-    HideAllPanels();
-    PanelWYN->show();
+    ShowPage(PanelWYN);
     BtnWYK->setEnabled(true);
 }
 
@@ -444,10 +458,9 @@ void TForm1::SetWaiting(bool Value)
 void TForm1::ShowRunTime()
 {
     QString text = MinutesAndSeconds(FRunClock.elapsed() / 1000);
-    // Only PR 1 sets the pace, so only its length is known in advance.
     const std::optional<TTestSettings>& sent = FSession->SentSettings();
-    if (sent && sent->Programme == 1)
-        text += " / " + MinutesAndSeconds(qint64(sent->Stimuli) * 60 / sent->Tempo);
+    if (const std::optional<int> length = sent ? ExpectedRunSeconds(*sent) : std::nullopt)
+        text += " / " + MinutesAndSeconds(*length);
     if (LabelCzasBadania->text() != text)
         LabelCzasBadania->setText(text);
 }

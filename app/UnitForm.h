@@ -26,6 +26,7 @@ class TReadCom;
 class TSeriall;
 class TSession;
 class TWindowAssessment;
+class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
 
@@ -49,6 +50,7 @@ public:
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAssessment& Assessment() { return *FAssessment; }
+    TWindowHelp& Help() { return *FHelp; }
 
     // Closes without asking, also during a run: the system is ending the session.
     void CloseAtOnce();
@@ -153,6 +155,7 @@ private:
     void PortItemClick(QAction* item);
 
     void HideAllPanels();
+    void ShowPage(QFrame* page);
     void HideSummary();
     void SetWaiting(bool Value);
 
@@ -220,6 +223,8 @@ private:
     TWindowLabDb* FLabDb = nullptr;
     // Norms and scores: "Normy…", the scoring of every run recorded; a child of the window.
     TWindowAssessment* FAssessment = nullptr;
+    // The manuals: the menu "Pomoc" and F1; a child of the window.
+    TWindowHelp* FHelp = nullptr;
 };
 
 // The one main window, set from the moment its construction begins.

@@ -1,41 +1,35 @@
 #include "AnswerDeadline.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <libpq-fe.h>
 #include <sys/socket.h>
+
+#include "LibpqConnection.h"
 
 namespace {
 
 // How soon a cancellation is seen: the flag knows nothing of the threads that wait on it.
 constexpr std::chrono::milliseconds CancelSlice{50};
 
-int Socket(const QSqlDatabase& database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    // Qt names the type by libpq's typedef or by the struct behind it.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn* const connection = *static_cast<PGconn* const*>(handle.constData());
-    return connection ? PQsocket(connection) : -1;
-}
-
 }  // namespace
 
 TAnswerDeadline::TAnswerDeadline(const QSqlDatabase& database, std::chrono::milliseconds limit,
-                                 const std::atomic<bool>& cancelled)
-    : FLimit(limit), FCancelled(cancelled)
+                                 const std::atomic<bool>& cancelled, const std::atomic<bool>& withdrawn)
+    : FLimit(limit), FCancelled(cancelled), FWithdrawn(withdrawn)
 {
-    const int socket = Socket(database);
-    if (socket >= 0)
-        FWatch = std::thread([this, socket] { Watch(socket); });
+    PGconn* const connection = LibpqConnection(database);
+    const int socket = connection ? PQsocket(connection) : -1;
+    if (socket < 0)
+        return;
+    FCancel = PQgetCancel(connection);
+    FWatch = std::thread([this, socket] { Watch(socket); });
 }
 
 TAnswerDeadline::~TAnswerDeadline()
 {
     Stop();
+    if (FCancel)
+        PQfreeCancel(FCancel);
 }
 
 void TAnswerDeadline::Stop()
@@ -67,8 +61,24 @@ void TAnswerDeadline::Watch(int socket)
             ::shutdown(socket, SHUT_RDWR);
             return;
         }
+        if (FWithdrawn && !FCancelSent) {
+            FCut = TCut::Withdrawn;
+            FCancelSent = true;
+            lock.unlock();
+            CancelOnServer();
+            lock.lock();
+            continue;
+        }
         if (FOver.wait_for(lock, std::min<std::chrono::steady_clock::duration>(CancelSlice, end - now),
                            [this] { return FDone; }))
             return;
     }
+}
+
+void TAnswerDeadline::CancelOnServer()
+{
+    char problem[256];
+    // A failed request changes nothing: the statement then ends as it would have.
+    if (FCancel)
+        PQcancel(FCancel, problem, sizeof problem);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "HelpSection.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
@@ -37,6 +38,7 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
 {
     setObjectName("LabDatabaseDialog");
     setWindowTitle("Baza laboratorium");
+    SetHelpSection(this, "baza-laboratorium");
     setMinimumWidth(560);
 
     // A password never shows, whatever the address came from; saving the shown text

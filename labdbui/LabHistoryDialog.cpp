@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "HelpSection.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
@@ -61,6 +62,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
 {
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
+    SetHelpSection(this, "historia-pracowni");
     resize(1100, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);
@@ -140,6 +142,12 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     Reload();
 }
 
+TLabHistoryDialog::~TLabHistoryDialog()
+{
+    if (FWithdrawn)
+        *FWithdrawn = true;
+}
+
 void TLabHistoryDialog::SetSettings(const TLabSettings& settings)
 {
     FSettings = settings;
@@ -172,6 +180,9 @@ void TLabHistoryDialog::Read(const TLabHistoryFilter& filter, const TLabHistoryP
 {
     FTyping->stop();
     const int request = ++FRequests;
+    if (FWithdrawn)
+        *FWithdrawn = true;
+    FWithdrawn = std::make_shared<std::atomic<bool>>(false);
     Shown->setText("wczytywanie…");
     TLabAddress address;
     try {
@@ -184,13 +195,17 @@ void TLabHistoryDialog::Read(const TLabHistoryFilter& filter, const TLabHistoryP
         return;
     }
     QPointer<TLabHistoryDialog> dialog(this);
-    FWorker.Post([=](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+    FWorker.Post([=, withdrawn = FWithdrawn](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        // Another request took its place while it waited its turn.
+        if (*withdrawn)
+            return {};
         QStringList stations;
         TLabHistory history;
         QString problem;
         try {
             TLabDatabase database(address);
             database.Open(cancelled);
+            database.WithdrawWhen(*withdrawn);
             stations = database.Stations();
             history = database.History(filter, page);
         } catch (const TLabDbError& error) {

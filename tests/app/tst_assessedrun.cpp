@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #include "AppTestMain.h"
 #include "FormControl.h"
@@ -75,11 +77,21 @@ QList<QStringList> Select(const QString& driver, const QString& sql, const QVari
     return rows;
 }
 
-// Spawned, not forked, as every child of a test that runs threads (TestSpawn.h).
+// Spawned, not forked, as every child of a test that runs threads (TestSpawn.h); what
+// it prints goes to the file.
+pid_t SpawnPrinting(const QString& program, const QStringList& arguments, const QString& printed)
+{
+    const int output = ::open(QFile::encodeName(printed).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t child = SpawnWith(program, arguments, -1, output);
+    if (output >= 0)
+        ::close(output);
+    return child;
+}
+
 QString Poppler(const QTemporaryDir& folder, const QString& tool, const QStringList& arguments)
 {
     const QString printed = folder.filePath(tool + ".txt");
-    WaitFor(Spawn(QStandardPaths::findExecutable(tool), arguments, printed), 30000);
+    WaitFor(SpawnPrinting(QStandardPaths::findExecutable(tool), arguments, printed), 30000);
     QFile file(printed);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -90,10 +102,14 @@ void TestAssessedRun::initTestCase()
 {
     QVERIFY2(TestLabServer::IsThere(), "run through scripts/with-postgres, which starts the server");
     QFile::remove(TJournal::DefaultPath());
-    TestLabServer::Empty();
+    {
+        const QSqlDatabase owner = TestLabServer::Connect("owner");
+        QVERIFY(TestLabServer::MakeEmpty(owner));
+    }
+    QSqlDatabase::removeDatabase("owner");
 
     const QString log = FFolder.filePath("velmora-sim.log");
-    FSimulator = Spawn(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"}, log);
+    FSimulator = SpawnPrinting(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"}, log);
     QVERIFY(FSimulator > 0);
     QString ports;
     QElapsedTimer waited;

@@ -102,7 +102,11 @@ void TestLabNorms::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    TestLabServer::Empty();
+    {
+        const QSqlDatabase owner = TestLabServer::Connect("owner");
+        QVERIFY(TestLabServer::MakeEmpty(owner));
+    }
+    QSqlDatabase::removeDatabase("owner");
 }
 
 void TestLabNorms::Forward(const QString& station)

@@ -61,16 +61,11 @@ inline QSqlDatabase Connect(const QString& name)
     return database;
 }
 
-// An empty database, as a new laboratory has: every table and view a console makes, gone.
-inline void Empty()
+// The laboratory's database as new, whatever the schema's version: everything its owner
+// made in it (tables, views, functions, the extension) is gone. True when it worked.
+inline bool MakeEmpty(const QSqlDatabase& owner)
 {
-    {
-        QSqlQuery query(Connect("emptying"));
-        query.exec("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores");
-        query.exec("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, "
-                   "runs, schema_version");
-    }
-    QSqlDatabase::removeDatabase("emptying");
+    return QSqlQuery(owner).exec("DROP OWNED BY CURRENT_USER");
 }
 
 }  // namespace TestLabServer
