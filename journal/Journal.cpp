@@ -505,6 +505,16 @@ int TJournal::SchemaVersion()
     }
 }
 
+void TJournal::Read(const std::function<void(const QSqlDatabase&)>& reading)
+{
+    Open();
+    try {
+        reading(Database(FConnection));
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
 QString TJournal::TakeNotice()
 {
     return std::exchange(FNotice, QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,8 @@
 // console sets a file aside only while the path still names the file it found damaged,
 // and one whose file was set aside by another reopens the journal at its path. Used
 // from one thread. Every failure throws TJournalError.
+class QSqlDatabase;
+
 class TJournal {
 public:
     // wyniki.sqlite in the user's data folder, e.g. ~/.local/share/Velmora.
@@ -65,6 +68,10 @@ public:
     QStringList Subjects();
 
     int SchemaVersion();
+
+    // Runs reading on the journal's connection, opening the journal first; a statement
+    // that fails (TSqlFailure) becomes TJournalError with the reason.
+    void Read(const std::function<void(const QSqlDatabase&)>& reading);
 
     // A message for the operator about a damaged file that was set aside, once; empty
     // when there is none.

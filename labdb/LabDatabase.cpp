@@ -46,14 +46,6 @@ QString IntegerArray(const QList<int>& values)
     return IntegerArray(variants);
 }
 
-QString Placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << "?";
-    return marks.join(", ");
-}
-
 }  // namespace
 
 TLabDatabase::TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit)
@@ -399,4 +391,19 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
         Fail(failure.Error, deadline);
     }
     return loaded;
+}
+
+void TLabDatabase::Read(const std::function<void(const QSqlDatabase&)>& reading)
+{
+    RequireOpen();
+    TAnswerDeadline deadline = Watch();
+    std::optional<QSqlError> failed;
+    try {
+        reading(Connection());
+    } catch (const TSqlFailure& failure) {
+        failed = failure.Error;
+    }
+    // The reading's statements are gone by now, so the connection may be closed.
+    if (failed)
+        Fail(*failed, deadline);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     TLabHistory History(const TLabHistoryFilter& filter, const TLabHistoryPage& page);
     // The runs asked for, in that order; those the database does not have are left out.
     std::vector<TJournalRun> Load(std::span<const TLabRunKey> keys);
+
+    // Runs reading on the open connection, its waits for the server bounded as every
+    // call's; a statement that fails (TSqlFailure) becomes TLabDbError with the reason.
+    void Read(const std::function<void(const QSqlDatabase&)>& reading);
 
 private:
     void Connect(const std::atomic<bool>& cancelled);
