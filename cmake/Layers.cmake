@@ -7,7 +7,7 @@ set(VELMORA_LAYERS
   link=2 resultwidgets=2
   session=3
   journal=4
-  labdb=5
+  labdb=5 workbook=5
   runwindow=6
   journalui=7
   labdbui=8
