@@ -16,6 +16,7 @@
 
 #include "AsideName.h"
 #include "JournalError.h"
+#include "JournalScorings.h"
 #include "PrivateFiles.h"
 #include "RunRows.h"
 #include "RunStatistics.h"
@@ -371,6 +372,7 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
             TJournalRun run = ReadRun(query);
             run.Run = number;
             query.finish();
+            run.Scoring = ReadNewestScoring(Database(FConnection), number);
             loaded.push_back(std::move(run));
         }
     } catch (const TSqlFailure& failure) {
@@ -505,11 +507,21 @@ int TJournal::SchemaVersion()
     }
 }
 
-void TJournal::Read(const std::function<void(const QSqlDatabase&)>& reading)
+void TJournal::Read(const std::function<void(const QSqlDatabase&)>& work)
 {
     Open();
     try {
-        reading(Database(FConnection));
+        work(Database(FConnection));
+    } catch (const TSqlFailure& failure) {
+        throw TJournalError(Reason(failure.Error));
+    }
+}
+
+void TJournal::Write(const std::function<void(const QSqlDatabase&)>& work)
+{
+    Open();
+    try {
+        InTransaction(Database(FConnection), BeginWriting, [&] { work(Database(FConnection)); });
     } catch (const TSqlFailure& failure) {
         throw TJournalError(Reason(failure.Error));
     }

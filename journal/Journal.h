@@ -69,9 +69,11 @@ public:
 
     int SchemaVersion();
 
-    // Runs reading on the journal's connection, opening the journal first; a statement
-    // that fails (TSqlFailure) becomes TJournalError with the reason.
-    void Read(const std::function<void(const QSqlDatabase&)>& reading);
+    // Work of the journal's companions (norm sets, scorings) on its connection, opened
+    // first: Read as it is, Write in one writing transaction. A failed statement throws
+    // TJournalError with its reason.
+    void Read(const std::function<void(const QSqlDatabase&)>& work);
+    void Write(const std::function<void(const QSqlDatabase&)>& work);
 
     // A message for the operator about a damaged file that was set aside, once; empty
     // when there is none.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "MeasureColumns.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
 
@@ -48,11 +49,162 @@ void ComputeFromFrames(const QSqlDatabase& database)
     }
 }
 
+// The configuration and subject of a run of runs, and its measures, as first_runs keeps
+// them; prefix names the row ("NEW." in a trigger).
+QString FirstRunValues(const QString& prefix)
+{
+    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), lower(trim(%1subject)), %1run, %1recorded_at, %2")
+        .arg(prefix, MeasureValuesSql(prefix));
+}
+
+QString FirstRunInsert()
+{
+    return "INSERT INTO first_runs (programme, stimuli, tempo, subject_key, run, recorded_at, " + MeasureColumns() + ")";
+}
+
+// Only the earlier of two runs stays: a subject's first run in a configuration.
+QString KeepEarlier()
+{
+    QStringList assignments{"run = excluded.run", "recorded_at = excluded.recorded_at"};
+    for (const QString& column : MeasureColumns().split(", "))
+        assignments << QString("%1 = excluded.%1").arg(column);
+    return " ON CONFLICT (programme, stimuli, tempo, subject_key) DO UPDATE SET " + assignments.join(", ") +
+           " WHERE excluded.recorded_at < first_runs.recorded_at OR (excluded.recorded_at = first_runs.recorded_at"
+           " AND excluded.run < first_runs.run)";
+}
+
+// A run that can stand in the laboratory's own norms; prefix names the row.
+QString NormRun(const QString& prefix)
+{
+    return QString("%1status = 'ok' AND %1programme IS NOT NULL AND %1stimuli IS NOT NULL AND trim(%1subject) <> ''")
+        .arg(prefix);
+}
+
+// The first run of a subject, whose code a correction changed, found again among runs.
+QString FirstRunOf(const QString& row)
+{
+    return FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
+           QString(" AND programme = %1.programme AND stimuli = %1.stimuli AND coalesce(tempo, 0) ="
+                   " coalesce(%1.tempo, 0) AND lower(trim(subject)) = lower(trim(%1.subject))"
+                   " ORDER BY recorded_at, run LIMIT 1")
+               .arg(row);
+}
+
+QStringList AssessmentStatements()
+{
+    return {
+        // Norm sets, each version kept for good: the runs it scored point at it.
+        "CREATE TABLE norm_sets ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " name TEXT NOT NULL,"
+        " version INTEGER NOT NULL,"
+        " fingerprint TEXT NOT NULL,"
+        " imported_at TEXT NOT NULL,"
+        " station TEXT,"
+        " operator TEXT,"
+        " source TEXT,"
+        " UNIQUE (name, version))",
+        // Bounds in hundredths of the measure's unit, NULL for an open end; the centyl
+        // in hundredths of a percent.
+        "CREATE TABLE norm_rows ("
+        " norm_set INTEGER NOT NULL REFERENCES norm_sets(id),"
+        " line INTEGER NOT NULL,"
+        " programme INTEGER NOT NULL,"
+        " stimuli INTEGER,"
+        " tempo INTEGER,"
+        " measure TEXT NOT NULL,"
+        " range_from INTEGER,"
+        " range_to INTEGER,"
+        " sten INTEGER,"
+        " percentile INTEGER,"
+        " PRIMARY KEY (norm_set, line)) WITHOUT ROWID",
+        "CREATE TRIGGER norm_sets_not_changed BEFORE UPDATE ON norm_sets"
+        " BEGIN SELECT RAISE(ABORT, 'norm sets are never changed'); END",
+        "CREATE TRIGGER norm_sets_not_deleted BEFORE DELETE ON norm_sets"
+        " BEGIN SELECT RAISE(ABORT, 'norm sets are never deleted'); END",
+        "CREATE TRIGGER norm_rows_not_changed BEFORE UPDATE ON norm_rows"
+        " BEGIN SELECT RAISE(ABORT, 'norm sets are never changed'); END",
+        "CREATE TRIGGER norm_rows_not_deleted BEFORE DELETE ON norm_rows"
+        " BEGIN SELECT RAISE(ABORT, 'norm sets are never deleted'); END",
+        "CREATE TABLE forwarded_norm_sets ("
+        " target TEXT NOT NULL,"
+        " norm_set INTEGER NOT NULL REFERENCES norm_sets(id),"
+        " at TEXT NOT NULL,"
+        " PRIMARY KEY (target, norm_set)) WITHOUT ROWID",
+        // Every scoring of a run; a NULL set is the laboratory's own norms, made from the
+        // group given (laboratory, journal) in the period given.
+        "CREATE TABLE scorings ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " run INTEGER NOT NULL REFERENCES runs(run),"
+        " norm_set INTEGER REFERENCES norm_sets(id),"
+        " group_source TEXT,"
+        " period_from TEXT,"
+        " period_to TEXT,"
+        " scored_at TEXT NOT NULL,"
+        " operator TEXT NOT NULL)",
+        "CREATE INDEX scorings_run ON scorings(run)",
+        // raw in hundredths of the measure's unit; outcome scored, no_data,
+        // outside_table or no_group.
+        "CREATE TABLE scores ("
+        " scoring INTEGER NOT NULL REFERENCES scorings(id),"
+        " measure TEXT NOT NULL,"
+        " raw INTEGER,"
+        " outcome TEXT NOT NULL,"
+        " sten INTEGER,"
+        " percentile REAL,"
+        " group_size INTEGER,"
+        " PRIMARY KEY (scoring, measure)) WITHOUT ROWID",
+        "CREATE TABLE forwarded_scorings ("
+        " target TEXT NOT NULL,"
+        " scoring INTEGER NOT NULL REFERENCES scorings(id),"
+        " at TEXT NOT NULL,"
+        " PRIMARY KEY (target, scoring)) WITHOUT ROWID",
+        // The laboratory's own norms take each subject's first run in a configuration:
+        // kept here as runs are recorded and codes corrected, so a score reads a row per
+        // subject instead of every run. Codes compare in lower case without surrounding
+        // spaces; tempo 0 stands for none.
+        "CREATE TABLE first_runs ("
+        " programme INTEGER NOT NULL,"
+        " stimuli INTEGER NOT NULL,"
+        " tempo INTEGER NOT NULL,"
+        " subject_key TEXT NOT NULL,"
+        " run INTEGER NOT NULL,"
+        " recorded_at TEXT NOT NULL," +
+            [] {
+                QStringList columns;
+                for (const QString& column : MeasureColumns().split(", "))
+                    columns << " " + column + " INTEGER,";
+                return columns.join("");
+            }() +
+            " PRIMARY KEY (programme, stimuli, tempo, subject_key)) WITHOUT ROWID",
+        "CREATE INDEX runs_subject_key ON runs(lower(trim(subject)))",
+        FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") + KeepEarlier(),
+        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs WHEN " + NormRun("NEW.") + " BEGIN " +
+            FirstRunInsert() + " VALUES (" + FirstRunValues("NEW.") + ")" + KeepEarlier() + "; END",
+        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs"
+        " WHEN lower(trim(OLD.subject)) <> lower(trim(NEW.subject)) AND NEW.programme IS NOT NULL"
+        " AND NEW.stimuli IS NOT NULL BEGIN"
+        " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
+        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (lower(trim(OLD.subject)),"
+        " lower(trim(NEW.subject))); " +
+            FirstRunOf("OLD") + "; " + FirstRunOf("NEW") + "; END",
+        // For analysis: a row per measure of every scoring, the raw value in the
+        // measure's unit (seconds, counts), latest for the newest scoring of its run.
+        "CREATE VIEW run_scores AS SELECT r.station, s.run, coalesce(n.name, 'normy pracowni') AS norm_set,"
+        " n.version AS norm_version, c.measure, round(c.raw / 100.0, 2) AS raw, c.sten,"
+        " round(c.percentile, 1) AS percentile, c.outcome, c.group_size, s.group_source, s.period_from,"
+        " s.period_to, s.scored_at, s.operator, s.id AS scoring,"
+        " s.id = (SELECT max(l.id) FROM scorings l WHERE l.run = s.run) AS latest"
+        " FROM scorings s JOIN scores c ON c.scoring = s.id JOIN runs r ON r.run = s.run"
+        " LEFT JOIN norm_sets n ON n.id = s.norm_set",
+    };
+}
+
 }  // namespace
 
 std::span<const TMigration> JournalMigrations()
 {
-    static const std::array<TMigration, 3> migrations{{
+    static const std::array<TMigration, 4> migrations{{
         {1,
          {
              // AUTOINCREMENT: a run number is never given twice, not even after the last
@@ -137,6 +289,7 @@ std::span<const TMigration> JournalMigrations()
          ComputeFromFrames,
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
+        {4, AssessmentStatements()},
     }};
     return migrations;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Protocol.h"
+#include "RunScoring.h"
 #include "RunStatistics.h"
 
 // One reception as the journal keeps it: who and where, the settings sent last, the
@@ -41,6 +42,8 @@ public:
     std::optional<TTestSettings> Settings;
     QByteArray Frame;
     std::optional<TTestResults> Results;
+    // The newest scoring of the run, when it has one.
+    std::optional<TRunScoring> Scoring;
 
     bool IsDamaged() const { return !Results; }
     // The same reception of the line, recorded or not: the same moment and the same bytes.

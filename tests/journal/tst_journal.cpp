@@ -407,7 +407,7 @@ void TestJournal::migratesARealJournalOfVersion2()
     QSqlDatabase::removeDatabase("old");
 
     TJournal journal(Path());
-    QCOMPARE(journal.SchemaVersion(), 3);
+    QCOMPARE(journal.SchemaVersion(), LatestVersion());
     QCOMPARE(Select("SELECT run, recorded_at, subject, programme, tempo, longest, shortest, mean, median, std_dev,"
                     " status, hex(sent), station FROM runs ORDER BY run"),
              (QList<QStringList>{
@@ -421,6 +421,13 @@ void TestJournal::migratesARealJournalOfVersion2()
     QCOMPARE(Select("SELECT typeof(longest), typeof(median) FROM runs WHERE run = 1"),
              (QList<QStringList>{{"integer", "integer"}}));
     QCOMPARE(Select("SELECT count(*) FROM stimuli"), (QList<QStringList>{{"196"}}));
+    // Each subject's first run in its configuration, whatever the case of the code, for
+    // the laboratory's own norms; the damaged reception never.
+    QCOMPARE(Select("SELECT programme, stimuli, tempo, subject_key, run, sredni_czas FROM first_runs"
+                    " ORDER BY run"),
+             (QList<QStringList>{{"1", "49", "30", "k-001", "1", "52"},
+                                 {"1", "49", "30", "c-003", "3", "49"},
+                                 {"2", "49", "0", "b-002", "4", "44"}}));
 
     // What the window and the history show comes back as it was.
     const std::vector<TJournalRun> after = journal.Load(std::vector<qint64>{1, 2, 3, 4, 5});

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "NormTable.h"
+
+// A norm set as a store keeps it: the set and its version, where and when it was
+// imported, and the fingerprint of its rows, by which a copy is told from another set
+// given the same name and version elsewhere.
+struct TStoredNormSet {
+    TNormSet Set;
+    QString Fingerprint;
+    QDateTime ImportedAt;
+    QString Station;
+    QString Operator;
+    // The file's name, without its folder.
+    QString Source;
+
+    QString Name() const { return QString::fromStdString(Set.Name); }
+};
+
+// SHA-256 of the rows, in hexadecimal.
+QString NormFingerprint(const TNormSet& set);
