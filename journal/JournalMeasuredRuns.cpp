@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString RunColumn = "run";
-
 // SQLite folds the case of ASCII letters only: the codes are compared here, each
 // distinct one once, and the runs are then found through the index on subject.
 QStringList SpellingsOf(const QSqlDatabase& database, const QString& code)
@@ -37,7 +35,7 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
         for (const QString& spelling : spellings)
             values << spelling;
         runs = ReadMeasuredRuns(database,
-                                MeasuredRunsQuery(RunColumn, "subject IN (" + Placeholders(values.size()) + ")", values));
+                                MeasuredRunsQuery(TStoreDialect::Journal, "subject IN (" + Placeholders(values.size()) + ")", values));
     });
     return runs;
 }
@@ -45,6 +43,6 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
 std::vector<TMeasuredRun> GroupRuns(TJournal& journal, const TRunGroupFilter& filter)
 {
     std::vector<TMeasuredRun> runs;
-    journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, RunColumn, filter, QString()); });
+    journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, TStoreDialect::Journal, filter); });
     return runs;
 }

@@ -5,44 +5,74 @@
 #include <QTimeZone>
 
 #include "JournalRun.h"
+#include "MeasureColumns.h"
 #include "SqlStatements.h"
 
 namespace {
 
-// Each measure's column, in whole hundredths of its unit and in the order of
-// AllMeasures, NULL where MeasureValue gives "brak danych": counts are kept whole, and a
-// reaction time of a run without an answered stimulus means nothing (the apparatus
-// reports 00,00 for it). The median is NULL then already, the deviation below two.
-QString MeasureColumns()
+constexpr int FirstMeasure = 10;
+constexpr int StensColumn = FirstMeasure + int(AllMeasures.size());
+
+QString RunColumn(TStoreDialect dialect)
 {
-    QStringList columns;
-    for (const TMeasure measure : AllMeasures) {
-        switch (measure) {
-        case TMeasure::Czas: columns << "total_time * 100"; break;
-        case TMeasure::Bledy: columns << "errors * 100"; break;
-        case TMeasure::Poprawne: columns << "correct * 100"; break;
-        case TMeasure::SredniCzas: columns << "CASE WHEN answered > 0 THEN mean END"; break;
-        case TMeasure::MedianaCzasu: columns << "median"; break;
-        case TMeasure::OdchylenieCzasu: columns << "std_dev"; break;
-        case TMeasure::NajdluzszyCzas: columns << "CASE WHEN answered > 0 THEN longest END"; break;
-        case TMeasure::NajkrotszyCzas: columns << "CASE WHEN answered > 0 THEN shortest END"; break;
-        case TMeasure::Pominiete: columns << "missed * 100"; break;
-        }
-    }
-    return columns.join(", ");
+    return dialect == TStoreDialect::Journal ? "run" : "local_run";
 }
 
-constexpr int FirstMeasure = 10;
+// The stens of the run's newest scoring, as "czas=4,bledy=7": one lookup of the newest
+// scoring and one of its scores for each run, however many runs are read.
+QString StensSql(TStoreDialect dialect)
+{
+    if (dialect == TStoreDialect::Journal)
+        return "(SELECT group_concat(s.measure || '=' || s.sten) FROM scores s WHERE s.sten IS NOT NULL"
+               " AND s.scoring = (SELECT max(id) FROM scorings WHERE scorings.run = runs.run))";
+    return "NULL";
+}
+
+TMeasuredRun::TStens ReadStens(const QString& text)
+{
+    TMeasuredRun::TStens stens;
+    for (const QString& pair : text.split(',', Qt::SkipEmptyParts)) {
+        const std::optional<TMeasure> measure = MeasureFromName(pair.section('=', 0, 0).toStdString());
+        bool ok = false;
+        const int sten = pair.section('=', 1).toInt(&ok);
+        if (measure && ok)
+            stens[std::size_t(*measure)] = sten;
+    }
+    return stens;
+}
 
 std::optional<int> OptionalInt(const QVariant& value)
 {
     return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
-// The first moment of a local day, as the stores keep moments.
+// The first moment of a local day, as the store compares moments.
 QString DayStart(const QDate& day)
 {
     return StoredTime(day.startOfDay(QTimeZone::systemTimeZone()));
+}
+
+TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
+{
+    TMeasuredRun run;
+    run.Station = query.value(0).toString();
+    run.Run = query.value(1).toLongLong();
+    run.RecordedAt = query.value(2).toDateTime().toLocalTime();
+    run.Subject = query.value(3).toString();
+    run.SubjectCorrected = !query.value(4).isNull();
+    run.OriginalSubject = query.value(4).toString();
+    run.Operator = query.value(5).toString();
+    run.Note = query.value(6).toString();
+    run.Programme = OptionalInt(query.value(7));
+    run.Tempo = OptionalInt(query.value(8));
+    run.Stimuli = OptionalInt(query.value(9));
+    for (std::size_t measure = 0; measure < run.Values.size(); ++measure) {
+        const QVariant value = query.value(FirstMeasure + int(measure));
+        if (!value.isNull())
+            run.Values[measure] = value.toLongLong();
+    }
+    run.Stens = ReadStens(query.value(StensColumn).toString());
+    return run;
 }
 
 }  // namespace
@@ -70,52 +100,27 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run)
     return measured;
 }
 
-QString MeasuredRunColumns(const QString& runColumn)
+TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const QString& condition, const QVariantList& values)
 {
-    return QString("station, %1, recorded_at, subject, original_subject, operator, note, programme, tempo, stimuli, %2")
-        .arg(runColumn, MeasureColumns());
-}
-
-TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
-{
-    TMeasuredRun run;
-    run.Station = query.value(0).toString();
-    run.Run = query.value(1).toLongLong();
-    run.RecordedAt = query.value(2).toDateTime().toLocalTime();
-    run.Subject = query.value(3).toString();
-    run.SubjectCorrected = !query.value(4).isNull();
-    run.OriginalSubject = query.value(4).toString();
-    run.Operator = query.value(5).toString();
-    run.Note = query.value(6).toString();
-    run.Programme = OptionalInt(query.value(7));
-    run.Tempo = OptionalInt(query.value(8));
-    run.Stimuli = OptionalInt(query.value(9));
-    for (std::size_t measure = 0; measure < run.Values.size(); ++measure) {
-        const QVariant value = query.value(FirstMeasure + int(measure));
-        if (!value.isNull())
-            run.Values[measure] = value.toLongLong();
-    }
-    return run;
-}
-
-TMeasuredRunsQuery MeasuredRunsQuery(const QString& runColumn, const QString& condition, const QVariantList& values)
-{
-    return {QString("SELECT %1 FROM runs WHERE status = 'ok'%2 ORDER BY recorded_at, station, %3")
-                .arg(MeasuredRunColumns(runColumn), condition.isEmpty() ? QString() : " AND (" + condition + ")",
-                     runColumn),
+    const QString run = RunColumn(dialect);
+    return {QString("SELECT station, %1, recorded_at, subject, original_subject, operator, note, programme, tempo,"
+                    " stimuli, %2, %3 FROM runs WHERE status = 'ok'%4 ORDER BY recorded_at, station, %1")
+                .arg(run, MeasureValuesSql(), StensSql(dialect),
+                     condition.isEmpty() ? QString() : " AND (" + condition + ")"),
             values};
 }
 
-TMeasuredRunsQuery GroupRunsQuery(const QString& runColumn, const TRunGroupFilter& filter, const QString& momentCast)
+TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TRunGroupFilter& filter)
 {
+    const QString moment = dialect == TStoreDialect::Journal ? "?" : "?::timestamptz";
     QStringList conditions;
     QVariantList values;
     if (filter.From.isValid()) {
-        conditions << "recorded_at >= ?" + momentCast;
+        conditions << "recorded_at >= " + moment;
         values << DayStart(filter.From);
     }
     if (filter.To.isValid()) {
-        conditions << "recorded_at < ?" + momentCast;
+        conditions << "recorded_at < " + moment;
         values << DayStart(filter.To.addDays(1));
     }
     const auto equal = [&](const QString& column, const QVariant& value) {
@@ -130,7 +135,7 @@ TMeasuredRunsQuery GroupRunsQuery(const QString& runColumn, const TRunGroupFilte
         equal("stimuli", *filter.Stimuli);
     if (filter.Tempo)
         equal("tempo", *filter.Tempo);
-    return MeasuredRunsQuery(runColumn, conditions.join(" AND "), values);
+    return MeasuredRunsQuery(dialect, conditions.join(" AND "), values);
 }
 
 bool OperatorMatches(const TRunGroupFilter& filter, const QString& operatorName)
@@ -153,10 +158,10 @@ std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const T
     return runs;
 }
 
-std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, const QString& runColumn,
-                                        const TRunGroupFilter& filter, const QString& momentCast)
+std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
+                                        const TRunGroupFilter& filter)
 {
-    std::vector<TMeasuredRun> runs = ReadMeasuredRuns(database, GroupRunsQuery(runColumn, filter, momentCast));
+    std::vector<TMeasuredRun> runs = ReadMeasuredRuns(database, GroupRunsQuery(dialect, filter));
     std::erase_if(runs, [&](const TMeasuredRun& run) { return !OperatorMatches(filter, run.Operator); });
     return runs;
 }

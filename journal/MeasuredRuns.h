@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "GroupQuery.h"
 #include "JournalRun.h"
 #include "MeasuredRun.h"
 
@@ -13,8 +14,8 @@ class QSqlDatabase;
 class QSqlQuery;
 
 // Reading TMeasuredRun from the table runs, whose columns are the same in the local
-// journal and in the laboratory database; only the run number's column is named apart
-// (run locally, local_run in the laboratory's).
+// journal and in the laboratory database; the run number's column (run locally,
+// local_run in the laboratory's), moments and the scorings are each store's own.
 
 // The runs of one group, for "Zestawienie…": recorded in a period, by a station, in a
 // programme and configuration, by an operator. Every condition left empty admits all.
@@ -40,24 +41,17 @@ struct TMeasuredRunsQuery {
 // A run loaded whole (from a history or a run window), its measures from its frame.
 TMeasuredRun MeasuredRunOf(const TJournalRun& run);
 
-// The columns ReadMeasuredRun takes, with runColumn naming the run's number.
-QString MeasuredRunColumns(const QString& runColumn);
-// The run in the current row of a query that selected MeasuredRunColumns() first.
-TMeasuredRun ReadMeasuredRun(const QSqlQuery& query);
-
 // The runs with results that meet condition (SQL on the columns of runs, its
-// placeholders bound to values), oldest first.
-TMeasuredRunsQuery MeasuredRunsQuery(const QString& runColumn, const QString& condition, const QVariantList& values);
-// The runs with results of a group, oldest first, but for the operator, which the
-// caller compares (OperatorMatches): the stores fold only some letters' case. Moments
-// compare as the stores keep them: UTC text locally (momentCast empty), timestamptz in
-// the laboratory's ("::timestamptz").
-TMeasuredRunsQuery GroupRunsQuery(const QString& runColumn, const TRunGroupFilter& filter,
-                                  const QString& momentCast);
+// placeholders bound to values), oldest first, with the stens of each one's newest
+// scoring.
+TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const QString& condition, const QVariantList& values);
+// The runs with results of a group, oldest first, but for the operator, which
+// ReadGroupRuns compares: the stores fold only some letters' case.
+TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TRunGroupFilter& filter);
 bool OperatorMatches(const TRunGroupFilter& filter, const QString& operatorName);
 
 // Runs the query and reads its runs; throws TSqlFailure.
 std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const TMeasuredRunsQuery& query);
 // The runs of the group, its operator compared too.
-std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, const QString& runColumn,
-                                        const TRunGroupFilter& filter, const QString& momentCast);
+std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
+                                        const TRunGroupFilter& filter);

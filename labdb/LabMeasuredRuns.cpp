@@ -5,19 +5,13 @@
 #include "LabDatabase.h"
 #include "SubjectCode.h"
 
-namespace {
-
-const QString RunColumn = "local_run";
-
-}  // namespace
-
 std::vector<TMeasuredRun> LabSubjectRuns(TLabDatabase& database, const QString& code)
 {
     std::vector<TMeasuredRun> runs;
     database.Read([&](const QSqlDatabase& connection) {
         // Found through the index runs_subject_code; the server's lower() follows the
         // database's locale, so the codes are compared again here as the console folds them.
-        runs = ReadMeasuredRuns(connection, MeasuredRunsQuery(RunColumn, "lower(btrim(subject)) = lower(btrim(?))",
+        runs = ReadMeasuredRuns(connection, MeasuredRunsQuery(TStoreDialect::Laboratory, "lower(btrim(subject)) = lower(btrim(?))",
                                                               {CleanSubjectCode(code)}));
     });
     const QString folded = FoldedSubjectCode(code);
@@ -29,7 +23,7 @@ std::vector<TMeasuredRun> LabGroupRuns(TLabDatabase& database, const TRunGroupFi
 {
     std::vector<TMeasuredRun> runs;
     database.Read([&](const QSqlDatabase& connection) {
-        runs = ReadGroupRuns(connection, RunColumn, filter, "::timestamptz");
+        runs = ReadGroupRuns(connection, TStoreDialect::Laboratory, filter);
     });
     return runs;
 }

@@ -5,6 +5,7 @@
 
 #include "Journal.h"
 #include "JournalMeasuredRuns.h"
+#include "JournalScorings.h"
 #include "TestRuns.h"
 
 // The journal's runs as a subject's progress and a group summary read them: whose they
@@ -20,6 +21,7 @@ private slots:
     void valuesAreTheFramesMeasures();
     void groupFilters_data();
     void groupFilters();
+    void stensOfTheNewestScoring();
 
 private:
     qint64 Record(const TestRunSpec& spec);
@@ -169,6 +171,39 @@ void TestMeasuredRuns::groupFilters()
     for (const int place : expected)
         wanted << runs[place];
     QCOMPARE(Numbers(GroupRuns(*FJournal, filter)), wanted);
+}
+
+void TestMeasuredRuns::stensOfTheNewestScoring()
+{
+    const qint64 scoredTwice = Record(TestRunSpec().At(At(3, 1, 9)));
+    const qint64 unscored = Record(TestRunSpec().At(At(3, 2, 9)));
+    const qint64 scoredOnce = Record(TestRunSpec().At(At(3, 3, 9)));
+    TJournalScorings scorings(*FJournal);
+    const auto score = [&](qint64 run, std::vector<TMeasureScore> scores) {
+        TRunScoring scoring;
+        scoring.Group = TRunScoring::TGroupSource::Journal;
+        scoring.ScoredAt = QDateTime::currentDateTimeUtc();
+        scoring.Operator = "ola";
+        scoring.Scores = std::move(scores);
+        scorings.Record(run, scoring);
+    };
+    score(scoredTwice, {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 3, 10.0, 40},
+                        {TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 5.0, 40}});
+    score(scoredOnce, {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 10, 99.0, 40},
+                       {TMeasure::Pominiete, std::nullopt, TScoreOutcome::NoData, std::nullopt, std::nullopt, 0}});
+    // Scored again: only the newest scoring's stens count.
+    score(scoredTwice, {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 7, 70.0, 41}});
+
+    const std::vector<TMeasuredRun> runs = GroupRuns(*FJournal, {});
+    QCOMPARE(Numbers(runs), (QList<qint64>{scoredTwice, unscored, scoredOnce}));
+    TMeasuredRun::TStens expected;
+    expected[std::size_t(TMeasure::Czas)] = 7;
+    QCOMPARE(runs[0].Stens, expected);
+    QCOMPARE(runs[1].Stens, TMeasuredRun::TStens{});
+    expected = {};
+    expected[std::size_t(TMeasure::SredniCzas)] = 10;
+    QCOMPARE(runs[2].Stens, expected);
+    QCOMPARE(SubjectRuns(*FJournal, "K-001")[2].Stens, expected);
 }
 
 QTEST_GUILESS_MAIN(TestMeasuredRuns)
