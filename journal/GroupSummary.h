@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <array>
 #include <span>
 
@@ -21,3 +22,6 @@ struct TGroupSummary {
 };
 
 TGroupSummary SummariseRuns(std::span<const TMeasuredRun> runs);
+
+// The columns of the summary's table in the workbooks and CSV files, a row per measure.
+QStringList SummaryHeader();

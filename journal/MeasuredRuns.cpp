@@ -77,7 +77,28 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
 
 }  // namespace
 
-TMeasuredRun MeasuredRunOf(const TJournalRun& run)
+QStringList MeasuredRunHeader()
+{
+    QStringList header{"station",   "run",   "recorded_at", "subject", "original_subject", "operator",
+                       "programme", "tempo", "stimuli",     "status",  "note"};
+    for (const TMeasure measure : AllMeasures)
+        header << MeasureFileName(measure);
+    for (const TMeasure measure : AllMeasures)
+        header << MeasureFileName(measure) + "_sten";
+    return header;
+}
+
+QString MeasureFileName(TMeasure measure)
+{
+    return QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
+}
+
+QString MeasureUnit(TMeasure measure)
+{
+    return IsReactionTime(measure) || measure == TMeasure::Czas ? "s" : "liczba";
+}
+
+TMeasuredRun MeasuredRunOf(const TJournalRun& run, const std::optional<TRunScoring>& scoring)
 {
     TMeasuredRun measured;
     measured.Station = run.Station;
@@ -97,6 +118,9 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run)
     if (run.Results)
         for (const TMeasure measure : AllMeasures)
             measured.Values[std::size_t(measure)] = MeasureValue(*run.Results, measure);
+    if (scoring)
+        for (const TMeasureScore& score : scoring->Scores)
+            measured.Stens[std::size_t(score.Measure)] = score.Sten;
     return measured;
 }
 

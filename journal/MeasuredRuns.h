@@ -9,6 +9,7 @@
 #include "GroupQuery.h"
 #include "JournalRun.h"
 #include "MeasuredRun.h"
+#include "RunScoring.h"
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -38,8 +39,18 @@ struct TMeasuredRunsQuery {
     QVariantList Values;
 };
 
-// A run loaded whole (from a history or a run window), its measures from its frame.
-TMeasuredRun MeasuredRunOf(const TJournalRun& run);
+// The columns of a row per run in the workbooks and CSV files: the results CSV's names
+// for what it has too, then each measure under its name, then each one's sten
+// ("czas_sten").
+QStringList MeasuredRunHeader();
+// A measure's name as files name it: "sredni_czas".
+QString MeasureFileName(TMeasure measure);
+// A measure's unit as files give it: "s" or "liczba".
+QString MeasureUnit(TMeasure measure);
+
+// A run loaded whole (from a history or a run window), its measures from its frame and
+// its stens from its newest scoring, when it has one.
+TMeasuredRun MeasuredRunOf(const TJournalRun& run, const std::optional<TRunScoring>& scoring = std::nullopt);
 
 // The runs with results that meet condition (SQL on the columns of runs, its
 // placeholders bound to values), oldest first, with the stens of each one's newest

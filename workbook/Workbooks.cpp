@@ -1,6 +1,7 @@
 #include "Workbooks.h"
 
 #include "GroupSummary.h"
+#include "MeasuredRuns.h"
 #include "RunStatistics.h"
 #include "SettingsText.h"
 #include "Xlsx.h"
@@ -10,24 +11,12 @@ namespace {
 using TStyle = TXlsxBook::TStyle;
 using TSheet = TXlsxBook::TSheet;
 
-// The columns of a row per run: the CSV's names for what the CSV has too, then each
-// measure under its name and its sten.
-const QStringList RunColumns{"station",  "run",     "recorded_at", "subject", "original_subject", "operator",
-                             "programme", "tempo", "stimuli",     "status",  "note"};
-
-QString MeasureHeader(TMeasure measure)
-{
-    return QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
-}
+// Where the measures begin in a row per run.
+constexpr int FirstMeasureColumn = 11;
 
 QString Caption(TMeasure measure)
 {
     return QString::fromUtf8(MeasureCaption(measure).data(), qsizetype(MeasureCaption(measure).size()));
-}
-
-QString Unit(TMeasure measure)
-{
-    return IsReactionTime(measure) || measure == TMeasure::Czas ? "s" : "liczba";
 }
 
 // A value in hundredths of the measure's unit, in that unit: reaction times with two
@@ -57,11 +46,7 @@ int WriteLines(TSheet& sheet, const TWorkbookLines& lines)
 // From headerRow on: the header and a row per run, under Excel's filter.
 void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs)
 {
-    QStringList header = RunColumns;
-    for (const TMeasure measure : AllMeasures)
-        header << MeasureHeader(measure);
-    for (const TMeasure measure : AllMeasures)
-        header << MeasureHeader(measure) + "_sten";
+    const QStringList header = MeasuredRunHeader();
     sheet.Header(headerRow, header);
     int row = headerRow;
     for (const TMeasuredRun& run : runs) {
@@ -80,7 +65,7 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
         OptionalWhole(sheet, row, 8, run.Stimuli);
         sheet.Text(row, 9, run.Damaged ? "damaged" : "ok");
         sheet.Text(row, 10, run.Note);
-        int column = int(RunColumns.size());
+        int column = FirstMeasureColumn;
         for (const TMeasure measure : AllMeasures) {
             if (const std::optional<long long>& value = run.Value(measure))
                 MeasureCell(sheet, row, column, measure, double(*value));
@@ -93,7 +78,7 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
     sheet.Width(2, 2, 19);
     sheet.Width(3, 5, 14);
     sheet.Width(10, 10, 24);
-    sheet.Width(int(RunColumns.size()), int(header.size()) - 1, 11);
+    sheet.Width(FirstMeasureColumn, int(header.size()) - 1, 11);
     sheet.FreezeAndFilter(headerRow, row, int(header.size()) - 1);
 }
 
@@ -139,28 +124,42 @@ void WriteIdentity(TSheet& sheet, const TJournalRun& run, int& row)
 
 }  // namespace
 
-QByteArray RunWorkbook(const TJournalRun& run, const TMeasuredRun& measured)
+QByteArray RunWorkbook(const TJournalRun& run, const std::optional<TRunScoring>& scoring)
 {
     TXlsxBook book;
     TSheet result = book.AddSheet("Wynik");
     int row = 0;
     WriteIdentity(result, run, row);
+    if (scoring) {
+        result.Text(row, 0, "Normy", TStyle::Header);
+        result.Text(row++, 1, scoring->NormText());
+        result.Text(row, 0, "Oceniono", TStyle::Header);
+        result.Moment(row, 1, scoring->ScoredAt);
+        result.Text(row++, 2, scoring->Operator);
+    }
     ++row;
-    result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten"});
+    result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena"});
+    const TMeasuredRun measured = MeasuredRunOf(run, scoring);
     for (const TMeasure measure : AllMeasures) {
         result.Text(row, 0, Caption(measure));
-        result.Text(row, 1, MeasureHeader(measure));
+        result.Text(row, 1, MeasureFileName(measure));
         if (const std::optional<long long>& value = measured.Value(measure))
             MeasureCell(result, row, 2, measure, double(*value));
         else
             result.Text(row, 2, "brak danych");
-        result.Text(row, 3, Unit(measure));
-        OptionalWhole(result, row, 4, measured.Sten(measure));
+        result.Text(row, 3, MeasureUnit(measure));
+        if (const TMeasureScore* score = scoring ? scoring->Of(measure) : nullptr) {
+            OptionalWhole(result, row, 4, score->Sten);
+            if (score->Percentile)
+                result.Number(row, 5, *score->Percentile, TStyle::Hundredths);
+            result.Text(row, 6, QString::fromStdString(ScoreWord(*score)));
+        }
         ++row;
     }
     result.Width(0, 0, 26);
     result.Width(1, 1, 22);
-    result.Width(2, 4, 12);
+    result.Width(2, 5, 12);
+    result.Width(6, 6, 14);
 
     TSheet stimuli = book.AddSheet("Bodźce");
     stimuli.Header(0, {"NR", "CZAS [s]"});
@@ -169,8 +168,11 @@ QByteArray RunWorkbook(const TJournalRun& run, const TMeasuredRun& measured)
     return book.Close();
 }
 
-QByteArray RunsWorkbook(std::span<const TJournalRun> runs, std::span<const TMeasuredRun> measured)
+QByteArray RunsWorkbook(std::span<const TJournalRun> runs, std::span<const std::optional<TRunScoring>> scorings)
 {
+    std::vector<TMeasuredRun> measured;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        measured.push_back(MeasuredRunOf(runs[i], i < scorings.size() ? scorings[i] : std::nullopt));
     TXlsxBook book;
     TSheet results = book.AddSheet("Wyniki");
     WriteRunRows(results, 0, measured);
@@ -199,18 +201,14 @@ QByteArray SummaryWorkbook(const TWorkbookLines& about, std::span<const TMeasure
     TXlsxBook book;
     TSheet sheet = book.AddSheet("Zestawienie");
     int row = WriteLines(sheet, about) + 1;
-    QStringList header{"Miara",       "Nazwa",   "Jednostka", "N",          "brak danych", "średnia", "odchylenie standardowe",
-                       "kwartyl dolny", "mediana", "kwartyl górny", "minimum", "maksimum"};
-    for (int sten = 1; sten <= 10; ++sten)
-        header << QString("sten %1").arg(sten);
-    header << "bez oceny";
+    const QStringList header = SummaryHeader();
     sheet.Header(row++, header);
     for (const TMeasure measure : AllMeasures) {
         const TGroupSummary::TMeasureSummary& of = summary.Of(measure);
         const TGroupStatistics& statistics = of.Statistics;
         sheet.Text(row, 0, Caption(measure));
-        sheet.Text(row, 1, MeasureHeader(measure));
-        sheet.Text(row, 2, Unit(measure));
+        sheet.Text(row, 1, MeasureFileName(measure));
+        sheet.Text(row, 2, MeasureUnit(measure));
         sheet.Number(row, 3, double(statistics.N), TStyle::Whole);
         sheet.Number(row, 4, double(statistics.Missing), TStyle::Whole);
         int column = 5;

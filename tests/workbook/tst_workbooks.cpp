@@ -127,9 +127,14 @@ QJsonArray TestWorkbooks::Read(const QByteArray& workbook)
 void TestWorkbooks::runWorkbook()
 {
     const TJournalRun run = Runs().front();
-    TMeasuredRun measured = MeasuredRunOf(run);
-    measured.Stens[std::size_t(TMeasure::SredniCzas)] = 6;
-    const QJsonArray book = Read(RunWorkbook(run, measured));
+    TRunScoring scoring;
+    scoring.NormSet = "Kierowcy kat. C 2019";
+    scoring.Version = 2;
+    scoring.ScoredAt = QDateTime(QDate(2025, 3, 14), QTime(9, 30, 0));
+    scoring.Operator = "Łucja Gęś";
+    scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 6, 62.5, 0},
+                      {TMeasure::Bledy, 10700, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
+    const QJsonArray book = Read(RunWorkbook(run, scoring));
     QCOMPARE(Names(book), (QStringList{"Wynik", "Bodźce"}));
     const QJsonArray result = Sheet(book, "Wynik");
     QCOMPARE(RowOf(result, "Badany")[1][1].toString(), QString("Żółć-1"));
@@ -139,11 +144,17 @@ void TestWorkbooks::runWorkbook()
     const QJsonArray moment = RowOf(result, "Data i godzina")[1].toArray();
     QCOMPARE(moment[0].toString(), QString("d"));
     QCOMPARE(moment[1].toString(), QString("2025-03-14T09:26:53"));
+    QCOMPARE(RowOf(result, "Normy")[1][1].toString(), scoring.NormText());
+    QCOMPARE(RowOf(result, "Oceniono")[1][1].toString(), QString("2025-03-14T09:30:00"));
     for (const TMeasure measure : AllMeasures) {
         const QJsonArray row = RowOf(result, QString::fromUtf8(MeasureCaption(measure).data()));
         QCOMPARE(row[1][1].toString(), QString::fromUtf8(MeasureName(measure).data()));
         CheckMeasure(row[2], measure, MeasureValue(*run.Results, measure));
         QCOMPARE(row[4][1].toInt(-1), measure == TMeasure::SredniCzas ? 6 : -1);
+        QCOMPARE(row[5][1].toDouble(-1), measure == TMeasure::SredniCzas ? 62.5 : -1);
+        QCOMPARE(row[6][1].toString(), measure == TMeasure::SredniCzas ? QString("przeciętny")
+                                       : measure == TMeasure::Bledy    ? QString("poza tabelą")
+                                                                       : QString());
     }
 
     const QJsonArray stimuli = Sheet(book, "Bodźce");
@@ -160,11 +171,10 @@ void TestWorkbooks::runWorkbook()
 void TestWorkbooks::runsWorkbook()
 {
     const std::vector<TJournalRun> runs = Runs();
-    std::vector<TMeasuredRun> measured;
-    for (const TJournalRun& run : runs)
-        measured.push_back(MeasuredRunOf(run));
-    measured[1].Stens[std::size_t(TMeasure::Bledy)] = 2;
-    const QJsonArray book = Read(RunsWorkbook(runs, measured));
+    std::vector<std::optional<TRunScoring>> scorings(runs.size());
+    scorings[1] = TRunScoring();
+    scorings[1]->Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 4.0, 30}};
+    const QJsonArray book = Read(RunsWorkbook(runs, scorings));
     QCOMPARE(Names(book), (QStringList{"Wyniki", "Bodźce"}));
     const QJsonArray rows = Sheet(book, "Wyniki");
     QStringList header = Texts(rows[0].toArray());
