@@ -8,7 +8,7 @@ set(VELMORA_LAYERS
   session=3
   journal=4
   labdb=5 workbook=5
-  runwindow=6
+  runwindow=6 progress=6
   journalui=7
   labdbui=8
   app=9)

@@ -36,6 +36,7 @@
 #include "RunReport.h"
 #include "Session.h"
 #include "StationIdentity.h"
+#include "SubjectCode.h"
 #include "SubjectField.h"
 
 namespace {
@@ -47,16 +48,6 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A subject code as a piece of a file name: letters, digits, "-" and "_" only, so no
-// code can name another folder.
-QString NamePiece(const QString& text)
-{
-    QString piece;
-    for (const QChar c : text)
-        piece += c.isLetterOrNumber() || c == '-' || c == '_' ? c : QChar('_');
-    return piece;
-}
-
 QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffix)
 {
     if (runs.size() != 1)
@@ -65,10 +56,10 @@ QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffi
     // Every station numbers its runs from 1: the station keeps two stations' files apart.
     QString name = "wynik-";
     if (!run.Station.isEmpty())
-        name += NamePiece(run.Station) + "-";
+        name += FileNamePiece(run.Station) + "-";
     name += run.Run ? QString::number(run.Run) : run.RecordedAt.toString("yyyyMMdd-HHmmss");
     if (!run.Subject.isEmpty())
-        name += "-" + NamePiece(run.Subject);
+        name += "-" + FileNamePiece(run.Subject);
     return name + "." + suffix;
 }
 
