@@ -46,3 +46,15 @@ std::vector<TMeasuredRun> GroupRuns(TJournal& journal, const TRunGroupFilter& fi
     journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, TStoreDialect::Journal, filter); });
     return runs;
 }
+
+QStringList Stations(TJournal& journal)
+{
+    QStringList stations;
+    journal.Read([&](const QSqlDatabase& database) {
+        QSqlQuery query = Execute(database, "SELECT DISTINCT station FROM runs WHERE station IS NOT NULL"
+                                            " ORDER BY station");
+        while (query.next())
+            stations << query.value(0).toString();
+    });
+    return stations;
+}

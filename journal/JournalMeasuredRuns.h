@@ -15,3 +15,5 @@ class TJournal;
 // code was corrected to another is that subject's, not this one's.
 std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code);
 std::vector<TMeasuredRun> GroupRuns(TJournal& journal, const TRunGroupFilter& filter);
+// The stations whose runs the journal has: this one's, and any a journal copied here had.
+QStringList Stations(TJournal& journal);

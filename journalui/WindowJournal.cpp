@@ -31,6 +31,7 @@
 #include "FallbackFiles.h"
 #include "HistoryDialog.h"
 #include "JournalError.h"
+#include "JournalScorings.h"
 #include "Preferences.h"
 #include "PrivateFiles.h"
 #include "RunReport.h"
@@ -38,6 +39,8 @@
 #include "StationIdentity.h"
 #include "SubjectCode.h"
 #include "SubjectField.h"
+#include "WindowProgress.h"
+#include "Workbooks.h"
 
 namespace {
 
@@ -85,7 +88,13 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
       FRunWindows(window, {[this](const TJournalRun& run, QWidget* over) { SaveRunsAs({run}, over); },
                            [this](const TJournalRun& run, QWidget* over) { Print(run, over); },
                            [this](const TJournalRun& run, QWidget* over) { return AskNote(run.Run, run.Note, over); },
-                           [this](const TJournalRun& run) { return run.Run && run.Station == Station(); }})
+                           [this](const TJournalRun& run) { return run.Run && run.Station == Station(); },
+                           [this](const TJournalRun& run, QWidget* over) { SaveRunsAsExcel({run}, over); },
+                           [this](const TJournalRun& run) {
+                               // The laboratory's runs are every station's, this one's among them.
+                               Progress->ShowProgress(run.Subject, Progress->WidestSource(),
+                                                      run.Settings ? ConfigurationOf(*run.Settings) : std::nullopt);
+                           }})
 {
     // Before anything reads the preferences.
     MakePreferencesPrivate();
@@ -108,9 +117,13 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
         return item;
     };
     ActionHistoria = action("ActionHistoria", "Historia…", QKeySequence("Ctrl+H"), &TWindowJournal::HistoriaClick);
+    Progress = new TWindowProgress(*this, FWindow);
+    MenuWyniki->addAction(Progress->ActionZestawienie);
     MenuWyniki->addSeparator();
     ActionZapiszWyniki = action("ActionZapiszWyniki", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"),
                                 &TWindowJournal::ZapiszWynikiClick);
+    ActionZapiszExcel =
+        action("ActionZapiszExcel", "Zapisz jako Excel…", QKeySequence(), &TWindowJournal::ZapiszExcelClick);
     ActionZapiszWykres = action("ActionZapiszWykres", "Zapisz wykres jako…", QKeySequence("Ctrl+Shift+S"),
                                 &TWindowJournal::ZapiszWykresClick);
     ActionDrukuj = action("ActionDrukuj", "Drukuj…", QKeySequence("Ctrl+P"), &TWindowJournal::DrukujClick);
@@ -233,6 +246,7 @@ void TWindowJournal::AddSection(QAction* item)
 void TWindowJournal::UpdateActions()
 {
     ActionZapiszWyniki->setEnabled(FSession.ShownRun() || !FRecorder.Unrecorded().empty());
+    ActionZapiszExcel->setEnabled(ActionZapiszWyniki->isEnabled());
     ActionDrukuj->setEnabled(FSession.ShownRun().has_value());
 }
 
@@ -336,6 +350,17 @@ void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers, QWidget*
     }
 }
 
+void TWindowJournal::SaveRecordedAsExcel(const std::vector<qint64>& numbers, QWidget* over)
+{
+    try {
+        const std::vector<TJournalRun> runs = FRecorder.Journal().Load(numbers);
+        if (!runs.empty())
+            SaveRunsAsExcel(runs, over);
+    } catch (const TJournalError& error) {
+        Tell(FRecorder.ReadFailure(error.Reason()));
+    }
+}
+
 void TWindowJournal::PrintRecorded(qint64 number, QWidget* over)
 {
     try {
@@ -391,26 +416,60 @@ QString TWindowJournal::AskFile(const QString& caption, const QString& name, con
 
 void TWindowJournal::SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over)
 {
-    int chosen = 0;
-    const QString path = AskFile("Zapisz wyniki jako", SuggestedName(runs, "csv"),
-                                 {"CSV, jeden wiersz na badanie (*.csv)", "CSV, jeden wiersz na bodziec (*.csv)"},
-                                 &chosen, over);
-    if (!path.isEmpty())
-        SaveResults(path, runs, chosen == 1 ? TCsvLayout::PerStimulus : TCsvLayout::PerRun);
+    SaveExport(over, "Zapisz wyniki jako", SuggestedName(runs, "csv"),
+               {"CSV, jeden wiersz na badanie (*.csv)", "CSV, jeden wiersz na bodziec (*.csv)"}, [&](int chosen) {
+                   return ResultsCsv(runs, chosen == 1 ? TCsvLayout::PerStimulus : TCsvLayout::PerRun);
+               });
 }
 
 void TWindowJournal::Print(const TJournalRun& run, QWidget* over)
 {
+    PrintWith(over, "Drukuj wynik", [&run](QPrinter& printer) { PrintRunReport(printer, run); });
+}
+
+void TWindowJournal::PrintWith(QWidget* over, const QString& caption, const std::function<void(QPrinter&)>& print)
+{
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, over);
-    dialog.setWindowTitle("Drukuj wynik");
+    dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString file = printer.outputFileName();
     const bool replacing = QFileInfo::exists(file);
-    PrintRunReport(printer, run);
+    print(printer);
     if (!file.isEmpty() && !replacing)
         MakePrivateFile(file);
+}
+
+void TWindowJournal::SaveExport(QWidget* over, const QString& caption, const QString& name, const QStringList& filters,
+                                const std::function<QByteArray(int)>& content)
+{
+    int chosen = 0;
+    const QString path = AskFile(caption, name, filters, &chosen, over);
+    if (!path.isEmpty())
+        WriteWhole(path, content(chosen));
+}
+
+void TWindowJournal::SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over)
+{
+    std::vector<std::optional<TRunScoring>> scorings;
+    TJournalScorings journal(Journal());
+    for (const TJournalRun& run : runs) {
+        // Only this station's runs are scored in its journal.
+        std::optional<TRunScoring> newest;
+        if (run.Run && run.Station == Station()) {
+            try {
+                newest = journal.Newest(run.Run);
+            } catch (const TJournalError& error) {
+                Tell(FRecorder.ReadFailure(error.Reason()));
+                return;
+            }
+        }
+        scorings.push_back(newest);
+    }
+    SaveExport(over, "Zapisz jako Excel", SuggestedName(runs, "xlsx"), {"Skoroszyt Excel (*.xlsx)"},
+               [&](int) { return runs.size() == 1 ? RunWorkbook(runs.front(), scorings.front())
+                                                  : RunsWorkbook(runs, scorings); });
 }
 
 void TWindowJournal::HistoriaClick()
@@ -438,6 +497,15 @@ void TWindowJournal::ZapiszWynikiClick()
         Tell("Nie ma wyniku do zapisania");
     else
         SaveRunsAs(runs, FWindow);
+}
+
+void TWindowJournal::ZapiszExcelClick()
+{
+    const std::vector<TJournalRun> runs = FRecorder.WindowRuns();
+    if (runs.empty())
+        Tell("Nie ma wyniku do zapisania");
+    else
+        SaveRunsAsExcel(runs, FWindow);
 }
 
 void TWindowJournal::ZapiszWykresClick()

@@ -21,12 +21,16 @@ struct TRunCommands {
     // operator gave it up. Only the station that recorded a run attaches notes to it.
     std::function<std::optional<QString>(const TJournalRun&, QWidget*)> AttachNote;
     std::function<bool(const TJournalRun&)> MayAttachNote;
+    // "Zapisz jako Excel…": the run's workbook.
+    std::function<void(const TJournalRun&, QWidget*)> SaveExcel;
+    // "Przebieg badanego…": every run of the run's subject.
+    std::function<void(const TJournalRun&)> ShowProgress;
 };
 
 // One stored run in a window of its own, beside the main window and never in it: which
 // run it is (title and header), its figures, its table of times and its chart, drawn as
-// the main window draws a run that has just arrived, and its own Zapisz, Drukuj and
-// Kopiuj tabelę. Closing it deletes it.
+// the main window draws a run that has just arrived, and its own Zapisz, Zapisz jako
+// Excel, Drukuj, Kopiuj tabelę and Przebieg badanego. Closing it deletes it.
 class TRunWindow : public QWidget {
 public:
     // run: one with results.
@@ -46,9 +50,11 @@ public:
     // Instead of the chart when it cannot be drawn, saying why.
     QLabel* ChartProblem;
     QPushButton* ButtonZapisz;
+    QPushButton* ButtonZapiszExcel;
     QPushButton* ButtonDrukuj;
     QPushButton* ButtonKopiuj;
     QPushButton* ButtonUwaga;
+    QPushButton* ButtonPrzebieg;
     QPushButton* ButtonZamknij;
 
 private:

@@ -284,12 +284,13 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
-    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "-",
-                                 "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
-                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "Operator… ", "-",
-                                 "Baza laboratorium… "}));
+    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Zestawienie… ", "-",
+                                 "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ", "Zapisz wykres jako… Ctrl+Shift+S",
+                                 "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ",
+                                 "Operator… ", "-", "Baza laboratorium… "}));
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
+    QVERIFY(!FForm->Journal().ActionZapiszExcel->isEnabled());
     QVERIFY(!FForm->Journal().ActionDrukuj->isEnabled());
 }
 
@@ -678,7 +679,7 @@ void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
     // Another station's run is that station's to annotate.
     TJournalRun foreign = window->Run();
     foreign.Station = "lab-2";
-    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }}, nullptr);
+    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}}, nullptr);
     QVERIFY(!other.ButtonUwaga->isEnabled());
 }
 
