@@ -92,9 +92,10 @@ TProgressWindow::TProgressWindow(const TProgressServices& services, const QStrin
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setStretchLastSection(true);
-    for (const auto& [column, width] : {std::pair{Moment, 120}, {Station, 80}, {Number, 45}, {Configuration, 150},
-                                        {Value, 70}, {Sten, 40}})
+    for (const auto& [column, width] : {std::pair{Moment, 110}, {Station, 80}, {Number, 40}, {Configuration, 150},
+                                        {Value, 130}, {Sten, 40}})
         Table->setColumnWidth(column, width);
     Table->setMinimumWidth(560);
 

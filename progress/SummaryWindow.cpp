@@ -92,15 +92,19 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
     QStringList header{"Miara", "N", "brak danych", "Średnia", "Odch. std.", "Kwartyl dolny", "Mediana",
                        "Kwartyl górny", "Min.", "Maks."};
     for (int sten = 1; sten <= 10; ++sten)
-        header << QString("Sten %1").arg(sten);
+        header << QString("St. %1").arg(sten);
     header << "Bez oceny";
     Table->setColumnCount(int(header.size()));
     Table->setHorizontalHeaderLabels(header);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
+    Table->horizontalHeader()->setMinimumSectionSize(30);
+    Table->horizontalHeader()->setStretchLastSection(true);
     Table->setColumnWidth(0, 170);
     for (int column = 1; column < Table->columnCount(); ++column)
-        Table->setColumnWidth(column, column < 10 ? 70 : 50);
+        Table->setColumnWidth(column, column < 10 ? 72 : 42);
+    Table->setToolTip("Steny z najnowszej oceny każdego badania; „Bez oceny”: badania bez stenu tej miary");
 
     Shown = new QLabel(this);
     Shown->setObjectName("Shown");
@@ -139,7 +143,7 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
     layout->addLayout(filters);
     layout->addWidget(Table, 1);
     layout->addLayout(buttons);
-    resize(1300, 420);
+    resize(1320, 400);
 
     const auto guarded = [this](const std::function<void()>& handler) {
         return [handler] { TApplication::Guarded(handler); };
