@@ -8,6 +8,7 @@
 #include "Configuration.h"
 #include "LabNorms.h"
 #include "MeasureScore.h"
+#include "StoreDialect.h"
 
 class QSqlQuery;
 
@@ -26,10 +27,7 @@ struct TGroupQuery {
 
 using TGroupCounts = std::array<TRankCounts, AllMeasures.size()>;
 
-// The statement of the counts, one row, in a store's dialect: the local journal keeps
-// moments as UTC text, the laboratory database as timestamptz.
-enum class TStoreDialect { Journal, Laboratory };
-
+// The statement of the counts, one row, in a store's dialect.
 struct TGroupStatement {
     QString Sql;
     QVariantList Values;

@@ -21,4 +21,6 @@ struct THistoryRow {
     QString OriginalSubject;
     QString Note;
     QString Operator;
+    // The sten of the programme's main measure in the run's newest scoring.
+    std::optional<int> Sten;
 };

@@ -347,7 +347,7 @@ std::vector<THistoryRow> TJournal::History()
     std::vector<THistoryRow> rows;
     try {
         QSqlQuery query =
-            Execute(FConnection, QString("SELECT run, %1 FROM runs ORDER BY run DESC").arg(HistoryColumns()));
+            Execute(FConnection, QString("SELECT run, %1 FROM runs ORDER BY run DESC").arg(HistoryColumns(TStoreDialect::Journal)));
         while (query.next())
             rows.push_back(ReadHistoryRow(query, 0));
         if (query.lastError().isValid())

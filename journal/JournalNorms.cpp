@@ -7,27 +7,10 @@
 
 #include "Journal.h"
 #include "JournalRun.h"
+#include "NormRows.h"
 #include "SqlStatements.h"
 
 namespace {
-
-QVariant Optional(const std::optional<int>& value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType::fromType<int>());
-}
-
-QVariant Optional(const std::optional<long long>& value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType::fromType<qlonglong>());
-}
-
-template <class T>
-std::optional<T> Read(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return T(value.toLongLong());
-}
 
 int NewestVersion(const QSqlDatabase& database, const QString& name)
 {
@@ -37,7 +20,9 @@ int NewestVersion(const QSqlDatabase& database, const QString& name)
     return query.next() ? query.value(0).toInt() : 0;
 }
 
-void Insert(const QSqlDatabase& database, const TStoredNormSet& stored)
+}  // namespace
+
+void InsertNormSet(const QSqlDatabase& database, TStoredNormSet& stored)
 {
     QSqlQuery set = Prepare(database, "INSERT INTO norm_sets (name, version, fingerprint, imported_at, station,"
                                       " operator, source) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -49,28 +34,23 @@ void Insert(const QSqlDatabase& database, const TStoredNormSet& stored)
     set.addBindValue(stored.Operator);
     set.addBindValue(stored.Source);
     Execute(set);
-    const qint64 id = set.lastInsertId().toLongLong();
-    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (norm_set, line, programme, stimuli, tempo, measure,"
-                                      " range_from, range_to, sten, percentile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    stored.Id = set.lastInsertId().toLongLong();
+    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (norm_set, " + NormRowColumns() +
+                                          ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const TNormRow& norm : stored.Set.Rows) {
-        row.addBindValue(id);
-        row.addBindValue(norm.Line);
-        row.addBindValue(norm.Programme);
-        row.addBindValue(Optional(norm.Stimuli));
-        row.addBindValue(Optional(norm.Tempo));
-        row.addBindValue(QString::fromUtf8(MeasureName(norm.Measure).data()));
-        row.addBindValue(Optional(norm.From));
-        row.addBindValue(Optional(norm.To));
-        row.addBindValue(Optional(norm.Sten));
-        row.addBindValue(Optional(norm.Percentile));
+        row.addBindValue(stored.Id);
+        for (const QVariant& value : NormRowValues(norm))
+            row.addBindValue(value);
         Execute(row);
     }
 }
 
-// The sets the condition picks, with their rows; values bound in order.
-std::vector<TStoredNormSet> Select(const QSqlDatabase& database, const QString& condition, const QVariantList& values)
+std::vector<TStoredNormSet> SelectNormSets(const QSqlDatabase& database, const QString& condition,
+                                           const QVariantList& values)
 {
-    QSqlQuery sets = Prepare(database, "SELECT id, name, version, fingerprint, imported_at, station, operator, source"
+    QSqlQuery sets = Prepare(database, "SELECT id, name, version, fingerprint, imported_at, station, operator, source,"
+                                       " (SELECT refused FROM forwarded_norm_sets f WHERE f.norm_set = norm_sets.id"
+                                       " AND f.refused IS NOT NULL LIMIT 1)"
                                        " FROM norm_sets" + condition + " ORDER BY name, version");
     for (const QVariant& value : values)
         sets.addBindValue(value);
@@ -86,13 +66,14 @@ std::vector<TStoredNormSet> Select(const QSqlDatabase& database, const QString& 
         stored.Station = sets.value(5).toString();
         stored.Operator = sets.value(6).toString();
         stored.Source = sets.value(7).toString();
-        index[sets.value(0).toLongLong()] = found.size();
+        stored.Refused = sets.value(8).toString();
+        stored.Id = sets.value(0).toLongLong();
+        index[stored.Id] = found.size();
         found.push_back(std::move(stored));
     }
     if (found.empty())
         return found;
-    QSqlQuery rows = Prepare(database, "SELECT norm_set, line, programme, stimuli, tempo, measure, range_from,"
-                                       " range_to, sten, percentile FROM norm_rows"
+    QSqlQuery rows = Prepare(database, "SELECT norm_set, " + NormRowColumns() + " FROM norm_rows"
                                        " WHERE norm_set IN (SELECT id FROM norm_sets" + condition + ")"
                                        " ORDER BY norm_set, line");
     for (const QVariant& value : values)
@@ -100,18 +81,11 @@ std::vector<TStoredNormSet> Select(const QSqlDatabase& database, const QString& 
     Execute(rows);
     while (rows.next()) {
         const auto at = index.find(rows.value(0).toLongLong());
-        const std::optional<TMeasure> measure = MeasureFromName(rows.value(5).toString().toStdString());
-        if (at == index.end() || !measure)
-            continue;
-        found[at->second].Set.Rows.push_back({rows.value(1).toInt(), rows.value(2).toInt(), Read<int>(rows.value(3)),
-                                              Read<int>(rows.value(4)), *measure, Read<long long>(rows.value(6)),
-                                              Read<long long>(rows.value(7)), Read<int>(rows.value(8)),
-                                              Read<long long>(rows.value(9))});
+        if (const std::optional<TNormRow> row = ReadNormRow(rows, 1); row && at != index.end())
+            found[at->second].Set.Rows.push_back(*row);
     }
     return found;
 }
-
-}  // namespace
 
 std::vector<TStoredNormSet> TJournalNorms::Import(std::vector<TNormSet> sets, const QString& source,
                                                   const TStationIdentity& identity)
@@ -127,7 +101,7 @@ std::vector<TStoredNormSet> TJournalNorms::Import(std::vector<TNormSet> sets, co
             stored.Station = identity.Station;
             stored.Operator = identity.Operator;
             stored.Source = source;
-            Insert(database, stored);
+            InsertNormSet(database, stored);
             kept.push_back(std::move(stored));
         }
     });
@@ -146,8 +120,10 @@ void TJournalNorms::AddCopies(const std::vector<TStoredNormSet>& sets)
             Execute(known);
             const bool there = known.next();
             known.finish();
-            if (!there)
-                Insert(database, stored);
+            if (!there) {
+                TStoredNormSet copy = stored;
+                InsertNormSet(database, copy);
+            }
         }
     });
 }
@@ -155,7 +131,7 @@ void TJournalNorms::AddCopies(const std::vector<TStoredNormSet>& sets)
 std::vector<TStoredNormSet> TJournalNorms::Sets()
 {
     std::vector<TStoredNormSet> sets;
-    FJournal.Read([&](const QSqlDatabase& database) { sets = Select(database, QString(), {}); });
+    FJournal.Read([&](const QSqlDatabase& database) { sets = SelectNormSets(database, QString(), {}); });
     return sets;
 }
 
@@ -164,7 +140,7 @@ std::optional<TStoredNormSet> TJournalNorms::Find(const QString& name, int versi
     std::vector<TStoredNormSet> sets;
     FJournal.Read([&](const QSqlDatabase& database) {
         const int wanted = version > 0 ? version : ::NewestVersion(database, name);
-        sets = Select(database, " WHERE name = ? AND version = ?", {name, wanted});
+        sets = SelectNormSets(database, " WHERE name = ? AND version = ?", {name, wanted});
     });
     if (sets.empty())
         return std::nullopt;

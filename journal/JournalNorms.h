@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
 #include "StationIdentity.h"
 #include "StoredNormSet.h"
 
+class QSqlDatabase;
 class TJournal;
 
 // The norm sets the journal keeps: those imported at this station and the copies of the
@@ -34,3 +36,11 @@ public:
 private:
     TJournal& FJournal;
 };
+
+// The same on a connection of the caller's (the forwarder's), which throw TSqlFailure.
+// Keeps a set as it is given, version and all, and gives it its number.
+void InsertNormSet(const QSqlDatabase& database, TStoredNormSet& stored);
+// The sets a condition on norm_sets picks (" WHERE ..."), with their rows, by name, then
+// version; values bound in order, twice.
+std::vector<TStoredNormSet> SelectNormSets(const QSqlDatabase& database, const QString& condition,
+                                           const QVariantList& values);

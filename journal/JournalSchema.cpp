@@ -126,10 +126,14 @@ QStringList AssessmentStatements()
         " BEGIN SELECT RAISE(ABORT, 'norm sets are never changed'); END",
         "CREATE TRIGGER norm_rows_not_deleted BEFORE DELETE ON norm_rows"
         " BEGIN SELECT RAISE(ABORT, 'norm sets are never deleted'); END",
+        // The sets a laboratory database has taken, or refused (refused says why: it has
+        // another set under the same name and version); refused sets, and the scorings
+        // made with them, stay at the station.
         "CREATE TABLE forwarded_norm_sets ("
         " target TEXT NOT NULL,"
         " norm_set INTEGER NOT NULL REFERENCES norm_sets(id),"
         " at TEXT NOT NULL,"
+        " refused TEXT,"
         " PRIMARY KEY (target, norm_set)) WITHOUT ROWID",
         // Every scoring of a run; a NULL set is the laboratory's own norms, made from the
         // group given (laboratory, journal) in the period given.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantList>
 #include <optional>
 
 #include "GroupQuery.h"
@@ -24,5 +25,8 @@ private:
     TJournal& FJournal;
 };
 
-// The newest scoring of a run, on a connection to the journal. Throws TSqlFailure.
+// On a connection to the journal, throwing TSqlFailure: the first scoring a condition
+// picks ("WHERE ...", scorings as s), values bound in order; a run's newest.
+std::optional<TRunScoring> ReadScoring(const QSqlDatabase& database, const QString& condition,
+                                       const QVariantList& values);
 std::optional<TRunScoring> ReadNewestScoring(const QSqlDatabase& database, qint64 run);

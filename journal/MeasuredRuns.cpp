@@ -25,7 +25,9 @@ QString StensSql(TStoreDialect dialect)
     if (dialect == TStoreDialect::Journal)
         return "(SELECT group_concat(s.measure || '=' || s.sten) FROM scores s WHERE s.sten IS NOT NULL"
                " AND s.scoring = (SELECT max(id) FROM scorings WHERE scorings.run = runs.run))";
-    return "NULL";
+    return "(SELECT string_agg(s.measure || '=' || s.sten, ',') FROM scores s WHERE s.sten IS NOT NULL"
+           " AND s.station = runs.station AND s.local_id = (SELECT max(l.local_id) FROM scorings l"
+           " WHERE l.station = runs.station AND l.local_run = runs.local_run))";
 }
 
 TMeasuredRun::TStens ReadStens(const QString& text)
@@ -98,7 +100,7 @@ QString MeasureUnit(TMeasure measure)
     return IsReactionTime(measure) || measure == TMeasure::Czas ? "s" : "liczba";
 }
 
-TMeasuredRun MeasuredRunOf(const TJournalRun& run, const std::optional<TRunScoring>& scoring)
+TMeasuredRun MeasuredRunOf(const TJournalRun& run)
 {
     TMeasuredRun measured;
     measured.Station = run.Station;
@@ -118,8 +120,8 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run, const std::optional<TRunScori
     if (run.Results)
         for (const TMeasure measure : AllMeasures)
             measured.Values[std::size_t(measure)] = MeasureValue(*run.Results, measure);
-    if (scoring)
-        for (const TMeasureScore& score : scoring->Scores)
+    if (run.Scoring)
+        for (const TMeasureScore& score : run.Scoring->Scores)
             measured.Stens[std::size_t(score.Measure)] = score.Sten;
     return measured;
 }

@@ -9,7 +9,6 @@
 #include "GroupQuery.h"
 #include "JournalRun.h"
 #include "MeasuredRun.h"
-#include "RunScoring.h"
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -50,7 +49,7 @@ QString MeasureUnit(TMeasure measure);
 
 // A run loaded whole (from a history or a run window), its measures from its frame and
 // its stens from its newest scoring, when it has one.
-TMeasuredRun MeasuredRunOf(const TJournalRun& run, const std::optional<TRunScoring>& scoring = std::nullopt);
+TMeasuredRun MeasuredRunOf(const TJournalRun& run);
 
 // The runs with results that meet condition (SQL on the columns of runs, its
 // placeholders bound to values), oldest first, with the stens of each one's newest

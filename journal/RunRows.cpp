@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "MeasureScore.h"
 #include "RunStatistics.h"
 #include "TimeText.h"
 
@@ -20,6 +21,23 @@ std::optional<TTestSettings> SettingsFromBytes(const QByteArray& bytes)
     if (bytes.size() != 2)
         return std::nullopt;
     return DecodeSettings({std::uint8_t(bytes[0]), std::uint8_t(bytes[1])});
+}
+
+// The sten of the programme's main measure in the run's newest scoring.
+QString MainSten(TStoreDialect dialect)
+{
+    QString measure = "CASE runs.programme";
+    for (const int programme : Programmes) {
+        const std::string_view name = MeasureName(*MainMeasure(programme));
+        measure += QString(" WHEN %1 THEN '%2'").arg(programme).arg(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    measure += " END";
+    if (dialect == TStoreDialect::Journal)
+        return "(SELECT c.sten FROM scores c WHERE c.scoring = (SELECT max(g.id) FROM scorings g"
+               " WHERE g.run = runs.run) AND c.measure = " + measure + ")";
+    return "(SELECT c.sten FROM scores c WHERE c.station = runs.station AND c.local_id = (SELECT max(g.local_id)"
+           " FROM scorings g WHERE g.station = runs.station AND g.local_run = runs.local_run) AND c.measure = " +
+           measure + ")";
 }
 
 }  // namespace
@@ -79,11 +97,12 @@ TJournalRun ReadRun(const QSqlQuery& query)
     return run;
 }
 
-QString HistoryColumns()
+QString HistoryColumns(TStoreDialect dialect)
 {
     return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
-           " original_subject, note, operator";
+           " original_subject, note, operator, " + MainSten(dialect);
 }
+
 
 THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
 {
@@ -107,6 +126,7 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.OriginalSubject = query.value(first + 9).toString();
     row.Note = query.value(first + 10).toString();
     row.Operator = query.value(first + 11).toString();
+    row.Sten = optionalInt(12);
     return row;
 }
 

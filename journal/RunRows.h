@@ -6,6 +6,7 @@
 
 #include "HistoryRow.h"
 #include "JournalRun.h"
+#include "StoreDialect.h"
 
 class QSqlQuery;
 
@@ -18,9 +19,9 @@ QString RunColumns();
 // is the caller's to set.
 TJournalRun ReadRun(const QSqlQuery& query);
 // What the history lists of the run in the current row, whose columns from first on are
-// its number and HistoryColumns().
+// its number and HistoryColumns(), of runs named runs in the statement.
 THistoryRow ReadHistoryRow(const QSqlQuery& query, int first);
-QString HistoryColumns();
+QString HistoryColumns(TStoreDialect dialect);
 
 // The settings kept in the columns programme, tempo, hand, layout and stimuli, when all
 // are there.

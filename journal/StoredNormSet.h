@@ -9,6 +9,8 @@
 // imported, and the fingerprint of its rows, by which a copy is told from another set
 // given the same name and version elsewhere.
 struct TStoredNormSet {
+    // The store's own number of it; 0 where it has none.
+    qint64 Id = 0;
     TNormSet Set;
     QString Fingerprint;
     QDateTime ImportedAt;
@@ -16,6 +18,8 @@ struct TStoredNormSet {
     QString Operator;
     // The file's name, without its folder.
     QString Source;
+    // Why a laboratory database would not take it; empty when none refused it.
+    QString Refused;
 
     QString Name() const { return QString::fromStdString(Set.Name); }
 };

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 55, 50, 62, 45, 72, 80, 240};
+constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 55, 50, 62, 45, 72, 40, 80, 240};
 
 }  // namespace
 
@@ -30,7 +30,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
 {
     setObjectName("HistoryDialog");
     setWindowTitle(QString("Historia wyników – stacja %1").arg(journal.Station()));
-    resize(960, 480);
+    resize(1000, 480);
 
     auto* filterLabel = new QLabel("Badany:", this);
     Filter = new QLineEdit(this);

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QStringList>
 
+#include "MeasureScore.h"
+
 namespace {
 
 template <class T>
@@ -29,6 +31,13 @@ QString Remarks(const THistoryRow& row)
     if (!row.Note.isEmpty())
         remarks << row.Note;
     return remarks.join("; ");
+}
+
+QString MainMeasureName(int programme)
+{
+    const std::optional<TMeasure> measure = MainMeasure(programme);
+    return measure ? QString::fromUtf8(MeasureCaption(*measure).data(), qsizetype(MeasureCaption(*measure).size()))
+                   : QString();
 }
 
 }  // namespace
@@ -61,6 +70,8 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
                    : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Status)
         return Remarks(row);
+    if (role == Qt::ToolTipRole && index.column() == Sten && row.Sten && row.Programme)
+        return QString("Sten miary „%1” w najnowszej ocenie badania").arg(MainMeasureName(*row.Programme));
     if (role == Qt::ForegroundRole && row.Damaged)
         return QColor(Qt::darkRed);
     if (role != Qt::DisplayRole)
@@ -74,6 +85,7 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
     case Correct: return Optional(row.Correct);
     case Errors: return Optional(row.Errors);
     case Mean: return row.Mean;
+    case Sten: return Optional(row.Sten);
     case Operator: return row.Operator;
     case Status: return Remarks(row);
     default: return {};
@@ -84,7 +96,7 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[ColumnCount] = {"Nr",       "Data",  "Badany",      "Program", "Bodźce",
-                                                    "Poprawne", "Błędy", "Średni czas", "Operator", "Uwagi"};
+    static const char* const titles[ColumnCount] = {"Nr",       "Data",  "Badany",      "Program", "Bodźce", "Poprawne",
+                                                    "Błędy",    "Średni czas", "Sten", "Operator", "Uwagi"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromUtf8(titles[section])) : QVariant();
 }

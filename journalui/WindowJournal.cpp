@@ -31,7 +31,6 @@
 #include "FallbackFiles.h"
 #include "HistoryDialog.h"
 #include "JournalError.h"
-#include "JournalScorings.h"
 #include "Preferences.h"
 #include "PrivateFiles.h"
 #include "RunReport.h"
@@ -452,24 +451,8 @@ void TWindowJournal::SaveExport(QWidget* over, const QString& caption, const QSt
 
 void TWindowJournal::SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over)
 {
-    std::vector<std::optional<TRunScoring>> scorings;
-    TJournalScorings journal(Journal());
-    for (const TJournalRun& run : runs) {
-        // Only this station's runs are scored in its journal.
-        std::optional<TRunScoring> newest;
-        if (run.Run && run.Station == Station()) {
-            try {
-                newest = journal.Newest(run.Run);
-            } catch (const TJournalError& error) {
-                Tell(FRecorder.ReadFailure(error.Reason()));
-                return;
-            }
-        }
-        scorings.push_back(newest);
-    }
     SaveExport(over, "Zapisz jako Excel", SuggestedName(runs, "xlsx"), {"Skoroszyt Excel (*.xlsx)"},
-               [&](int) { return runs.size() == 1 ? RunWorkbook(runs.front(), scorings.front())
-                                                  : RunsWorkbook(runs, scorings); });
+               [&](int) { return runs.size() == 1 ? RunWorkbook(runs.front()) : RunsWorkbook(runs); });
 }
 
 void TWindowJournal::HistoriaClick()

@@ -88,7 +88,7 @@ public:
     void SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over);
     void Print(const TJournalRun& run, QWidget* over);
     // "Zapisz jako Excel…": one run's workbook with its stimuli, or a row per run; the
-    // stens of their newest scorings in this station's journal.
+    // scores of their newest scorings.
     void SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over);
     // Every export's way: asks for a file in the folder saved to last and writes what
     // content makes for the filter chosen (its place in filters), a new file private to

@@ -9,6 +9,8 @@
 #include <atomic>
 
 #include "JournalError.h"
+#include "JournalNorms.h"
+#include "JournalScorings.h"
 #include "JournalRun.h"
 #include "SqlStatements.h"
 
@@ -194,6 +196,150 @@ std::vector<TCorrection> TForwardQueue::NextCorrections(int limit)
     if (query.lastError().isValid())
         Fail(FPath, query.lastError());
     return corrections;
+}
+
+QSqlDatabase TForwardQueue::Database() const
+{
+    return QSqlDatabase::database(FConnection, false);
+}
+
+bool TForwardQueue::HasAssessment()
+{
+    if (!Open())
+        return false;
+    QSqlQuery query(Database());
+    if (!query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded_scorings'") ||
+        !query.next())
+        Fail(FPath, query.lastError());
+    return query.value(0).toInt() == 1;
+}
+
+std::vector<TStoredNormSet> TForwardQueue::NextNormSets(int limit)
+{
+    std::vector<TStoredNormSet> sets;
+    if (!HasAssessment())
+        return sets;
+    try {
+        sets = SelectNormSets(Database(),
+                              " WHERE id IN (SELECT id FROM norm_sets n WHERE NOT EXISTS (SELECT 1 FROM"
+                              " forwarded_norm_sets f WHERE f.target = ? AND f.norm_set = n.id) ORDER BY id LIMIT ?)",
+                              {FTarget, limit});
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
+    return sets;
+}
+
+void TForwardQueue::AcknowledgeNormSets(std::span<const TStoredNormSet> sets, std::span<const TRefusedNormSet> refused)
+{
+    if (sets.empty() || !Open())
+        return;
+    const QString at = StoredTime(QDateTime::currentDateTimeUtc());
+    try {
+        InTransaction(Database(), "BEGIN IMMEDIATE", [&] {
+            QSqlQuery query = Prepare(Database(), "INSERT OR IGNORE INTO forwarded_norm_sets (target, norm_set, at,"
+                                                  " refused) VALUES (?, ?, ?, ?)");
+            for (const TStoredNormSet& set : sets) {
+                QVariant reason(QMetaType::fromType<QString>());
+                for (const TRefusedNormSet& refusal : refused)
+                    if (refusal.Key.Name == set.Name() && refusal.Key.Version == set.Set.Version)
+                        reason = refusal.Reason;
+                query.addBindValue(FTarget);
+                query.addBindValue(set.Id);
+                query.addBindValue(at);
+                query.addBindValue(reason);
+                Execute(query);
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
+}
+
+std::vector<TForwardedScoring> TForwardQueue::NextScorings(int limit)
+{
+    std::vector<TForwardedScoring> scorings;
+    if (!HasAssessment())
+        return scorings;
+    try {
+        QSqlQuery query = Prepare(Database(),
+                                  "SELECT id, run FROM scorings s"
+                                  " WHERE EXISTS (SELECT 1 FROM forwarded f WHERE f.target = ? AND f.run = s.run)"
+                                  " AND NOT EXISTS (SELECT 1 FROM forwarded_scorings f WHERE f.target = ?"
+                                  " AND f.scoring = s.id)"
+                                  " AND (s.norm_set IS NULL OR EXISTS (SELECT 1 FROM forwarded_norm_sets f"
+                                  " WHERE f.target = ? AND f.norm_set = s.norm_set AND f.refused IS NULL))"
+                                  " ORDER BY id LIMIT ?");
+        query.addBindValue(FTarget);
+        query.addBindValue(FTarget);
+        query.addBindValue(FTarget);
+        query.addBindValue(limit);
+        Execute(query);
+        std::vector<std::pair<qint64, qint64>> found;
+        while (query.next())
+            found.emplace_back(query.value(0).toLongLong(), query.value(1).toLongLong());
+        query.finish();
+        for (const auto& [id, run] : found)
+            if (std::optional<TRunScoring> scoring = ReadScoring(Database(), "WHERE s.id = ?", {id}))
+                scorings.push_back({run, std::move(*scoring)});
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
+    return scorings;
+}
+
+void TForwardQueue::AcknowledgeScorings(std::span<const TForwardedScoring> scorings)
+{
+    if (scorings.empty() || !Open())
+        return;
+    std::vector<qint64> numbers;
+    for (const TForwardedScoring& scoring : scorings)
+        numbers.push_back(scoring.Scoring.Id);
+    Acknowledge("forwarded_scorings", "scoring", numbers);
+}
+
+std::vector<TNormSetKey> TForwardQueue::KnownNormSets()
+{
+    std::vector<TNormSetKey> keys;
+    if (!HasAssessment())
+        return keys;
+    QSqlQuery query(Database());
+    if (!query.exec("SELECT name, version, fingerprint FROM norm_sets"))
+        Fail(FPath, query.lastError());
+    while (query.next())
+        keys.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString()});
+    return keys;
+}
+
+void TForwardQueue::AddNormSetCopies(std::vector<TStoredNormSet> sets)
+{
+    if (sets.empty() || !HasAssessment())
+        return;
+    const QString at = StoredTime(QDateTime::currentDateTimeUtc());
+    try {
+        InTransaction(Database(), "BEGIN IMMEDIATE", [&] {
+            QSqlQuery known = Prepare(Database(), "SELECT 1 FROM norm_sets WHERE name = ? AND version = ?");
+            QSqlQuery taken = Prepare(Database(), "INSERT INTO forwarded_norm_sets (target, norm_set, at)"
+                                                  " VALUES (?, ?, ?)");
+            for (TStoredNormSet& set : sets) {
+                // Another console may have copied it meanwhile.
+                known.addBindValue(set.Name());
+                known.addBindValue(set.Set.Version);
+                Execute(known);
+                const bool there = known.next();
+                known.finish();
+                if (there)
+                    continue;
+                InsertNormSet(Database(), set);
+                taken.addBindValue(FTarget);
+                taken.addBindValue(set.Id);
+                taken.addBindValue(at);
+                Execute(taken);
+            }
+        });
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
 }
 
 void TForwardQueue::AcknowledgeCorrections(std::span<const TCorrection> corrections)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <span>
 #include <vector>
 
 #include "Correction.h"
 #include "ForwardedRun.h"
+#include "LabAssessment.h"
+#include "StoredNormSet.h"
 
 // The local journal's runs that a laboratory database has not acknowledged yet, oldest
 // first, and their acknowledgement. Works on the journal file through a connection of
@@ -26,6 +29,22 @@ public:
     // At most limit corrections not acknowledged yet, of runs that were, oldest first.
     std::vector<TCorrection> NextCorrections(int limit);
     void AcknowledgeCorrections(std::span<const TCorrection> corrections);
+
+    // Whether the journal keeps norm sets and scorings (one of a console before them does
+    // not).
+    bool HasAssessment();
+    // At most limit of the station's norm sets the database has neither taken nor
+    // refused, oldest first.
+    std::vector<TStoredNormSet> NextNormSets(int limit);
+    void AcknowledgeNormSets(std::span<const TStoredNormSet> sets, std::span<const TRefusedNormSet> refused);
+    // At most limit scorings not acknowledged yet, of runs that were, against sets that
+    // were (or the laboratory's own norms), oldest first.
+    std::vector<TForwardedScoring> NextScorings(int limit);
+    void AcknowledgeScorings(std::span<const TForwardedScoring> scorings);
+    // The sets the journal has, and copies of the laboratory's that it lacks, which count
+    // as taken by the database they came from.
+    std::vector<TNormSetKey> KnownNormSets();
+    void AddNormSetCopies(std::vector<TStoredNormSet> sets);
     // Lets the file go; the next call opens it again, so a journal that was set aside
     // and started anew is followed.
     void Close();
@@ -33,6 +52,7 @@ public:
 private:
     bool Open();
     void Acknowledge(const QString& table, const QString& column, const std::vector<qint64>& numbers);
+    QSqlDatabase Database() const;
 
     QString FPath;
     QString FTarget;

@@ -9,6 +9,7 @@
 #include "ForwardQueue.h"
 #include "HandOver.h"
 #include "JournalError.h"
+#include "LabAssessment.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "WorkerThread.h"
@@ -178,7 +179,44 @@ void TForwardWorker::Send(TForwardStatus& status)
         FDatabase->StoreCorrections(FSettings.Station, corrections);
         FQueue->AcknowledgeCorrections(corrections);
     }
+    SendAssessment();
     status.Waiting = FQueue->WaitingCount();
+}
+
+// Norm sets before the scorings made with them; then the laboratory's sets this station
+// lacks, which it scores with, and keeps for when the laboratory is away.
+void TForwardWorker::SendAssessment()
+{
+    if (!FQueue->HasAssessment())
+        return;
+    TLabAssessment laboratory(*FDatabase);
+    const auto stopping = [this] { return TWorkerThread::Interrupted() || ChangeComing(); };
+    while (!stopping()) {
+        const std::vector<TStoredNormSet> sets = FQueue->NextNormSets(FTiming.Batch);
+        if (sets.empty())
+            break;
+        FQueue->AcknowledgeNormSets(sets, laboratory.StoreSets(sets));
+    }
+    while (!stopping()) {
+        const std::vector<TForwardedScoring> scorings = FQueue->NextScorings(FTiming.Batch);
+        if (scorings.empty())
+            break;
+        laboratory.StoreScorings(FSettings.Station, scorings);
+        FQueue->AcknowledgeScorings(scorings);
+    }
+    if (stopping())
+        return;
+    const std::vector<TNormSetKey> known = FQueue->KnownNormSets();
+    std::vector<TNormSetKey> missing;
+    for (const TNormSetKey& key : laboratory.SetKeys()) {
+        const bool there = std::any_of(known.begin(), known.end(), [&](const TNormSetKey& have) {
+            return have.Name == key.Name && have.Version == key.Version;
+        });
+        if (!there)
+            missing.push_back(key);
+    }
+    if (!missing.empty())
+        FQueue->AddNormSetCopies(laboratory.Sets(missing));
 }
 
 void TForwardWorker::Publish(const TForwardStatus& status) const

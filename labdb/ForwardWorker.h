@@ -46,6 +46,7 @@ private:
     void Apply();
     void Step();
     void Send(TForwardStatus& status);
+    void SendAssessment();
     void Publish(const TForwardStatus& status) const;
     // Other settings are on their way: the step under way stops after its batch.
     bool ChangeComing() const { return FChangesSent != FChangesTaken; }

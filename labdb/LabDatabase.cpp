@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "AnswerDeadline.h"
+#include "LabAssessment.h"
 #include "LabDbError.h"
 #include "LabHistoryQuery.h"
 #include "LabReasons.h"
@@ -367,6 +368,20 @@ TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHis
     return history;
 }
 
+void TLabDatabase::Work(const std::function<void(const QSqlDatabase&)>& work)
+{
+    RequireOpen();
+    TAnswerDeadline deadline = Watch();
+    std::optional<QSqlError> failed;
+    try {
+        work(Connection());
+    } catch (const TSqlFailure& failure) {
+        failed = failure.Error;
+    }
+    if (failed)
+        Fail(*failed, deadline);
+}
+
 std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
 {
     RequireOpen();
@@ -385,25 +400,11 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
             run.Run = key.Run;
             run.Station = key.Station;
             query.finish();
+            run.Scoring = ReadNewestLabScoring(Connection(), key);
             loaded.push_back(std::move(run));
         }
     } catch (const TSqlFailure& failure) {
         Fail(failure.Error, deadline);
     }
     return loaded;
-}
-
-void TLabDatabase::Read(const std::function<void(const QSqlDatabase&)>& reading)
-{
-    RequireOpen();
-    TAnswerDeadline deadline = Watch();
-    std::optional<QSqlError> failed;
-    try {
-        reading(Connection());
-    } catch (const TSqlFailure& failure) {
-        failed = failure.Error;
-    }
-    // The reading's statements are gone by now, so the connection may be closed.
-    if (failed)
-        Fail(*failed, deadline);
 }

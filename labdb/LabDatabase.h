@@ -66,12 +66,13 @@ public:
     QStringList Stations();
     // A page of the runs that match, and how many match.
     TLabHistory History(const TLabHistoryFilter& filter, const TLabHistoryPage& page);
-    // The runs asked for, in that order; those the database does not have are left out.
+    // The runs asked for, in that order, each with its newest scoring; those the database
+    // does not have are left out.
     std::vector<TJournalRun> Load(std::span<const TLabRunKey> keys);
 
-    // Runs reading on the open connection, its waits for the server bounded as every
-    // call's; a statement that fails (TSqlFailure) becomes TLabDbError with the reason.
-    void Read(const std::function<void(const QSqlDatabase&)>& reading);
+    // Work of the database's companions (norm sets, scorings) on its connection: a failed
+    // statement ends as every call's does, the connection closed and the reason thrown.
+    void Work(const std::function<void(const QSqlDatabase&)>& work);
 
 private:
     void Connect(const std::atomic<bool>& cancelled);

@@ -73,7 +73,7 @@ TLabHistoryQuery HistoryPageQuery(const TLabHistoryFilter& filter, const TLabHis
     const QString order = page.From == TLabHistoryPage::TFrom::Newer ? "recorded_at, station DESC, local_run"
                                                                      : "recorded_at DESC, station, local_run DESC";
     const QString select = QString("SELECT station, local_run, %1, recorded_at::text AS moment FROM runs%2 ORDER BY %3 LIMIT ?")
-                               .arg(HistoryColumns(), Where({query.Sql, after}), order);
+                               .arg(HistoryColumns(TStoreDialect::Laboratory), Where({query.Sql, after}), order);
     query.Values << page.Size + 1;
     // Read in the other direction, the page comes back newest first all the same.
     query.Sql = page.From == TLabHistoryPage::TFrom::Newer

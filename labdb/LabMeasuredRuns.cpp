@@ -8,7 +8,7 @@
 std::vector<TMeasuredRun> LabSubjectRuns(TLabDatabase& database, const QString& code)
 {
     std::vector<TMeasuredRun> runs;
-    database.Read([&](const QSqlDatabase& connection) {
+    database.Work([&](const QSqlDatabase& connection) {
         // Found through the index runs_subject_code; the server's lower() follows the
         // database's locale, so the codes are compared again here as the console folds them.
         runs = ReadMeasuredRuns(connection, MeasuredRunsQuery(TStoreDialect::Laboratory, "lower(btrim(subject)) = lower(btrim(?))",
@@ -22,7 +22,7 @@ std::vector<TMeasuredRun> LabSubjectRuns(TLabDatabase& database, const QString& 
 std::vector<TMeasuredRun> LabGroupRuns(TLabDatabase& database, const TRunGroupFilter& filter)
 {
     std::vector<TMeasuredRun> runs;
-    database.Read([&](const QSqlDatabase& connection) {
+    database.Work([&](const QSqlDatabase& connection) {
         runs = ReadGroupRuns(connection, TStoreDialect::Laboratory, filter);
     });
     return runs;

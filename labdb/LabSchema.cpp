@@ -1,6 +1,9 @@
 #include "LabSchema.h"
 
+#include <QStringList>
 #include <array>
+
+#include "MeasureColumns.h"
 
 namespace {
 
@@ -12,11 +15,160 @@ QString HundredthsFromText(const QString& column)
         .arg(column);
 }
 
+QString MeasureColumnsOfType(const QString& type)
+{
+    QStringList columns;
+    for (const QString& column : MeasureColumns().split(", "))
+        columns << QString(" %1 %2,").arg(column, type);
+    return columns.join("");
+}
+
+// The configuration, subject and measures of a run as first_runs keeps them; prefix
+// names the row ("NEW." in a trigger).
+QString FirstRunValues(const QString& prefix)
+{
+    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), lower(btrim(%1subject)), %1station, %1local_run,"
+                   " %1recorded_at, %2")
+        .arg(prefix, MeasureValuesSql(prefix));
+}
+
+QString FirstRunInsert()
+{
+    return "INSERT INTO first_runs (programme, stimuli, tempo, subject_key, station, local_run, recorded_at, " +
+           MeasureColumns() + ")";
+}
+
+QString KeepEarlier()
+{
+    QStringList assignments{"station = excluded.station", "local_run = excluded.local_run",
+                            "recorded_at = excluded.recorded_at"};
+    for (const QString& column : MeasureColumns().split(", "))
+        assignments << QString("%1 = excluded.%1").arg(column);
+    return " ON CONFLICT (programme, stimuli, tempo, subject_key) DO UPDATE SET " + assignments.join(", ") +
+           " WHERE (excluded.recorded_at, excluded.station, excluded.local_run) <"
+           " (first_runs.recorded_at, first_runs.station, first_runs.local_run)";
+}
+
+QString NormRun(const QString& prefix)
+{
+    return QString("%1status = 'ok' AND %1programme IS NOT NULL AND %1stimuli IS NOT NULL AND btrim(%1subject) <> ''")
+        .arg(prefix);
+}
+
+// The first run of the subject of a row whose code a correction changed, found again.
+QString FirstRunOf(const QString& row)
+{
+    return FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
+           QString(" AND programme = %1.programme AND stimuli = %1.stimuli AND coalesce(tempo, 0) ="
+                   " coalesce(%1.tempo, 0) AND lower(btrim(subject)) = lower(btrim(%1.subject))"
+                   " ORDER BY recorded_at, station, local_run LIMIT 1")
+               .arg(row);
+}
+
+QStringList AssessmentStatements()
+{
+    return {
+        // The norm sets of every station, each version kept for good; a set is known by
+        // its name and version across the laboratory, its fingerprint tells a copy from
+        // another set given the same.
+        "CREATE TABLE norm_sets ("
+        " name text NOT NULL,"
+        " version integer NOT NULL,"
+        " fingerprint text NOT NULL,"
+        " imported_at timestamptz NOT NULL,"
+        " station text,"
+        " operator text,"
+        " source text,"
+        " arrived_at timestamptz NOT NULL DEFAULT now(),"
+        " PRIMARY KEY (name, version))",
+        "CREATE TABLE norm_rows ("
+        " name text NOT NULL,"
+        " version integer NOT NULL,"
+        " line integer NOT NULL,"
+        " programme integer NOT NULL,"
+        " stimuli integer,"
+        " tempo integer,"
+        " measure text NOT NULL,"
+        " range_from bigint,"
+        " range_to bigint,"
+        " sten integer,"
+        " percentile bigint,"
+        " PRIMARY KEY (name, version, line),"
+        " FOREIGN KEY (name, version) REFERENCES norm_sets (name, version))",
+        // Each station's scorings of its runs; no set for the laboratory's own norms.
+        "CREATE TABLE scorings ("
+        " station text NOT NULL,"
+        " local_id bigint NOT NULL,"
+        " local_run bigint NOT NULL,"
+        " norm_name text,"
+        " norm_version integer,"
+        " group_source text,"
+        " period_from date,"
+        " period_to date,"
+        " scored_at timestamptz NOT NULL,"
+        " operator text NOT NULL,"
+        " arrived_at timestamptz NOT NULL DEFAULT now(),"
+        " PRIMARY KEY (station, local_id),"
+        " FOREIGN KEY (station, local_run) REFERENCES runs (station, local_run),"
+        " FOREIGN KEY (norm_name, norm_version) REFERENCES norm_sets (name, version))",
+        "CREATE INDEX scorings_run ON scorings (station, local_run, local_id DESC)",
+        "CREATE TABLE scores ("
+        " station text NOT NULL,"
+        " local_id bigint NOT NULL,"
+        " measure text NOT NULL,"
+        " raw bigint,"
+        " outcome text NOT NULL,"
+        " sten integer,"
+        " percentile double precision,"
+        " group_size bigint,"
+        " PRIMARY KEY (station, local_id, measure),"
+        " FOREIGN KEY (station, local_id) REFERENCES scorings (station, local_id))",
+        // Each subject's first run in a configuration across the laboratory, kept as runs
+        // arrive and codes are corrected, for the laboratory's own norms: a score reads a
+        // row per subject instead of a million runs. Tempo 0 stands for none.
+        "CREATE TABLE first_runs ("
+        " programme integer NOT NULL,"
+        " stimuli integer NOT NULL,"
+        " tempo integer NOT NULL,"
+        " subject_key text NOT NULL,"
+        " station text NOT NULL,"
+        " local_run bigint NOT NULL,"
+        " recorded_at timestamptz NOT NULL," +
+            MeasureColumnsOfType("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
+        "CREATE INDEX runs_subject_key ON runs (lower(btrim(subject)))",
+        FirstRunInsert() + " SELECT DISTINCT ON (programme, stimuli, coalesce(tempo, 0), lower(btrim(subject))) " +
+            FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
+            " ORDER BY programme, stimuli, coalesce(tempo, 0), lower(btrim(subject)), recorded_at, station,"
+            " local_run",
+        "CREATE OR REPLACE FUNCTION first_runs_recorded() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + FirstRunInsert() +
+            " VALUES (" + FirstRunValues("NEW.") + ")" + KeepEarlier() + "; RETURN NULL; END $$",
+        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs FOR EACH ROW WHEN (" + NormRun("NEW.") +
+            ") EXECUTE FUNCTION first_runs_recorded()",
+        "CREATE OR REPLACE FUNCTION first_runs_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
+        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (lower(btrim(OLD.subject)),"
+        " lower(btrim(NEW.subject))); " +
+            FirstRunOf("OLD") + "; " + FirstRunOf("NEW") + "; RETURN NULL; END $$",
+        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs FOR EACH ROW"
+        " WHEN (lower(btrim(OLD.subject)) IS DISTINCT FROM lower(btrim(NEW.subject)) AND NEW.programme IS NOT NULL"
+        " AND NEW.stimuli IS NOT NULL) EXECUTE FUNCTION first_runs_corrected()",
+        // For analysis: a row per measure of every scoring, the raw value in the
+        // measure's unit (seconds, counts), latest for the newest scoring of its run.
+        "CREATE VIEW run_scores AS SELECT s.station, s.local_run AS run,"
+        " coalesce(s.norm_name, 'normy pracowni') AS norm_set, s.norm_version, c.measure,"
+        " round(c.raw / 100.0, 2) AS raw, c.sten, round(c.percentile::numeric, 1) AS percentile, c.outcome,"
+        " c.group_size, s.group_source, s.period_from, s.period_to, s.scored_at, s.operator,"
+        " s.local_id AS scoring, s.local_id = (SELECT max(l.local_id) FROM scorings l WHERE l.station = s.station"
+        " AND l.local_run = s.local_run) AS latest"
+        " FROM scorings s JOIN scores c ON c.station = s.station AND c.local_id = s.local_id",
+    };
+}
+
 }  // namespace
 
 std::span<const TMigration> LabMigrations()
 {
-    static const std::array<TMigration, 2> migrations{{
+    static const std::array<TMigration, 3> migrations{{
         {1,
          {
              // The local journal's runs, each under the station that recorded it and the
@@ -115,6 +267,7 @@ std::span<const TMigration> LabMigrations()
              " s.number, round(s.time / 100.0, 2) AS time_s"
              " FROM stimuli s JOIN runs r ON r.station = s.station AND r.local_run = s.local_run",
          }},
+        {3, AssessmentStatements()},
     }};
     return migrations;
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 55, 50, 62, 45, 72, 80, 240};
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 55, 50, 62, 45, 72, 40, 80, 240};
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 
@@ -62,7 +62,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
 {
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
-    resize(1060, 500);
+    resize(1100, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);
     StationFilter = new QComboBox(this);

@@ -124,8 +124,9 @@ void WriteIdentity(TSheet& sheet, const TJournalRun& run, int& row)
 
 }  // namespace
 
-QByteArray RunWorkbook(const TJournalRun& run, const std::optional<TRunScoring>& scoring)
+QByteArray RunWorkbook(const TJournalRun& run)
 {
+    const std::optional<TRunScoring>& scoring = run.Scoring;
     TXlsxBook book;
     TSheet result = book.AddSheet("Wynik");
     int row = 0;
@@ -139,7 +140,7 @@ QByteArray RunWorkbook(const TJournalRun& run, const std::optional<TRunScoring>&
     }
     ++row;
     result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena"});
-    const TMeasuredRun measured = MeasuredRunOf(run, scoring);
+    const TMeasuredRun measured = MeasuredRunOf(run);
     for (const TMeasure measure : AllMeasures) {
         result.Text(row, 0, Caption(measure));
         result.Text(row, 1, MeasureFileName(measure));
@@ -168,11 +169,11 @@ QByteArray RunWorkbook(const TJournalRun& run, const std::optional<TRunScoring>&
     return book.Close();
 }
 
-QByteArray RunsWorkbook(std::span<const TJournalRun> runs, std::span<const std::optional<TRunScoring>> scorings)
+QByteArray RunsWorkbook(std::span<const TJournalRun> runs)
 {
     std::vector<TMeasuredRun> measured;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        measured.push_back(MeasuredRunOf(runs[i], i < scorings.size() ? scorings[i] : std::nullopt));
+    for (const TJournalRun& run : runs)
+        measured.push_back(MeasuredRunOf(run));
     TXlsxBook book;
     TSheet results = book.AddSheet("Wyniki");
     WriteRunRows(results, 0, measured);

@@ -8,7 +8,6 @@
 
 #include "JournalRun.h"
 #include "MeasuredRun.h"
-#include "RunScoring.h"
 
 // "Zapisz jako Excel…": the workbooks of a run, of runs chosen in a history, of a
 // subject's runs and of a group summary, as the bytes of an .xlsx file. Numbers are
@@ -22,10 +21,10 @@ using TWorkbookLines = std::vector<std::pair<QString, QString>>;
 
 // Sheet "Wynik": the run's identity and settings, its measures and their scores in its
 // newest scoring (when it has one); sheet "Bodźce": each stimulus's number and time.
-QByteArray RunWorkbook(const TJournalRun& run, const std::optional<TRunScoring>& scoring);
-// Sheet "Wyniki", a row per run with the stens of its newest scoring (scorings: one per
-// run, in order); sheet "Bodźce", a row per stimulus of every run.
-QByteArray RunsWorkbook(std::span<const TJournalRun> runs, std::span<const std::optional<TRunScoring>> scorings);
+QByteArray RunWorkbook(const TJournalRun& run);
+// Sheet "Wyniki", a row per run with the stens of its newest scoring; sheet "Bodźce", a
+// row per stimulus of every run.
+QByteArray RunsWorkbook(std::span<const TJournalRun> runs);
 // Sheet "Przebieg": what the workbook holds, then a row per run.
 QByteArray ProgressWorkbook(const TWorkbookLines& about, std::span<const TMeasuredRun> runs);
 // Sheet "Zestawienie": what the workbook holds and the statistics of each measure;

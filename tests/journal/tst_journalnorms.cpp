@@ -137,8 +137,8 @@ void TestJournalNorms::copiesKeepTheirVersions()
     TJournal journal(Path());
     TJournalNorms norms(journal);
     norms.Import({Set("Kierowcy", 8)}, "kierowcy.csv", Station);
-    TStoredNormSet copy{Set("Kierowcy", 9), "", QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC), "B", "ewa",
-                        "b.csv"};
+    TStoredNormSet copy{0, Set("Kierowcy", 9), "", QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC), "B", "ewa",
+                        "b.csv", ""};
     copy.Set.Version = 4;
     copy.Fingerprint = NormFingerprint(copy.Set);
     TStoredNormSet known = copy;

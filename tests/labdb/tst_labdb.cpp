@@ -26,6 +26,8 @@
 #include "ForwardStatus.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
+#include "JournalNorms.h"
+#include "JournalScorings.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "LabDatabaseDialog.h"
@@ -236,8 +238,10 @@ void TestLabDb::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     // Every test starts from an empty database, as a new laboratory does.
-    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times"), QList<QStringList>{});
-    QCOMPARE(Lab("DROP TABLE IF EXISTS corrections, stimuli, runs, schema_version"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, runs,"
+                 " schema_version"),
+             QList<QStringList>{});
 }
 
 void TestLabDb::cleanup()
@@ -439,10 +443,11 @@ void TestLabDb::nothingLostWhileAway()
         QVERIFY(TestLabServer::Control("stop"));
         Record(station.Journal, 5);
         station.Forwarder->Nudge();
-        QTRY_VERIFY_WITH_TIMEOUT(station.Status.Waiting == 5 && !station.Status.Problem.isEmpty(), Patience);
-        QVERIFY2(station.Status.Text().startsWith("Baza laboratorium: czeka 5 — serwer 127.0.0.1 odrzucił "
-                                                  "połączenie"),
-                 qPrintable(station.Status.Text()));
+        // A step under way as the server stops (each looks for the laboratory's norm
+        // sets) is told it is shutting down; the next attempt finds nobody there.
+        QTRY_VERIFY2_WITH_TIMEOUT(station.Status.Text().startsWith("Baza laboratorium: czeka 5 — serwer 127.0.0.1 "
+                                                                   "odrzucił połączenie"),
+                                  qPrintable(station.Status.Text()), Patience);
         QVERIFY(TestLabServer::Control("start"));
     } else {
         station.Forwarder.reset();
@@ -528,7 +533,8 @@ void TestLabDb::twoStationsForwardAtOnce()
              (QList<QStringList>{{"stacja-A", "150", "1", "150", "150"}, {"stacja-B", "150", "1", "150", "150"}}),
              Patience);
     QCOMPARE(Lab("SELECT count(*) FROM runs WHERE station <> subject"), QList<QStringList>{{"0"}});
-    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"2"}});
+    QCOMPARE(Lab("SELECT version FROM schema_version"),
+             QList<QStringList>{{QString::number(LabMigrations().back().Version)}});
 }
 
 void TestLabDb::historyOfTheLaboratory_data()
@@ -726,7 +732,7 @@ void TestLabDb::newerSchemaIsRefused()
     {
         TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
         database.Open();
-        QCOMPARE(database.SchemaVersion(), 2);
+        QCOMPARE(database.SchemaVersion(), LabMigrations().back().Version);
     }
     QCOMPARE(Lab("UPDATE schema_version SET version = 7"), QList<QStringList>{});
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
@@ -763,7 +769,7 @@ void TestLabDb::migratesALaboratoryOfVersion1()
 
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
-    QCOMPARE(database.SchemaVersion(), 2);
+    QCOMPARE(database.SchemaVersion(), LabMigrations().back().Version);
     QCOMPARE(Lab("SELECT station, local_run, recorded_at, tempo, longest, shortest, mean, median, std_dev, sent"
                  " FROM runs ORDER BY station, local_run"),
              (QList<QStringList>{{"A", "1", "2025-03-04T08:26:53Z", "50", "102", "NULL", "45", "96", "76", "87e1"},
@@ -843,10 +849,27 @@ void TestLabDb::analysisExamplesForAReader()
     }
     TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
     TJournal(FStations[1]->Journal).Record(damaged);
+    // Station A scored its first two runs against a set, the first twice.
+    {
+        TJournal journal(FStations[0]->Journal);
+        TJournalNorms(journal).Import(
+            {{"Kierowcy", 0, {{2, 1, std::nullopt, std::nullopt, TMeasure::SredniCzas, 0, 100, 5, std::nullopt}}}},
+            "k.csv", {"A", "ola"});
+        for (const auto& [run, sten] : {std::pair{1, 2}, {1, 6}, {2, 8}}) {
+            TRunScoring scoring;
+            scoring.NormSet = "Kierowcy";
+            scoring.Version = 1;
+            scoring.ScoredAt = QDateTime::currentDateTimeUtc();
+            scoring.Operator = "ola";
+            scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, sten, std::nullopt, 0}};
+            TJournalScorings(journal).Record(run, scoring);
+        }
+    }
     for (const auto& at : FStations) {
         Start(*at);
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(*at), Patience);
     }
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT count(*) FROM scorings"), QList<QStringList>{{"3"}}, Patience);
 
     QFile file(QFINDTESTDATA("../../docs/lab-analysis.sql"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -857,13 +880,16 @@ void TestLabDb::analysisExamplesForAReader()
         if (!lines.isEmpty())
             statements << lines.join('\n');
     }
-    QCOMPARE(statements.size(), 5);
-    // README shows the same queries.
-    QFile readme(QFINDTESTDATA("../../README.md"));
-    QVERIFY(readme.open(QIODevice::ReadOnly));
-    const QString readmeText = QString::fromUtf8(readme.readAll());
+    QCOMPARE(statements.size(), 6);
+    // The documentation shows the same queries.
+    QString documentation;
+    for (const QString& name : {QString("../../README.md"), QString("../../docs/dev/assessment.md")}) {
+        QFile document(QFINDTESTDATA(name));
+        QVERIFY2(document.open(QIODevice::ReadOnly), qPrintable(name));
+        documentation += QString::fromUtf8(document.readAll());
+    }
     for (const QString& statement : statements)
-        QVERIFY2(readmeText.contains(statement), qPrintable(statement));
+        QVERIFY2(documentation.contains(statement), qPrintable(statement));
 
     QCOMPARE(Lab(statements[0]), QList<QStringList>{});
     QCOMPARE(Lab(statements[1]), QList<QStringList>{});
@@ -885,6 +911,8 @@ void TestLabDb::analysisExamplesForAReader()
                                                           {"k-001", "2025-03", "3", "0.82"}}));
     QCOMPARE(asReader(statements[3]), (QList<QStringList>{{"1", "3", "321", "107.00"}, {"2", "1", "107", "107.00"}}));
     QCOMPARE(asReader(statements[4]), (QList<QStringList>{{"A", "3", "0", "3"}, {"B", "2", "1", "2"}}));
+    QCOMPARE(asReader(statements[5]),
+             (QList<QStringList>{{"Kierowcy", "1", "6", "1", "0.82"}, {"Kierowcy", "1", "8", "1", "0.82"}}));
     QCOMPARE(asReader("INSERT INTO corrections SELECT * FROM corrections").value(0).value(0), QString("<error>"));
 }
 
@@ -917,8 +945,9 @@ void TestLabDb::connectionTestTellsWhy_data()
 
     const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
     QTest::newRow("connects") << lab << QByteArray()
-                              << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
-                                 "schemat w wersji 2\\)\\.$";
+                              << QString("^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
+                                         "schemat w wersji %1\\)\\.$")
+                                     .arg(LabMigrations().back().Version);
     QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
                                     << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
                                        "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";

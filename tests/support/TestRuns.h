@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,10 +34,27 @@ struct TestRunSpec {
 inline TJournalRun TestRun(const TestRunSpec& spec)
 {
     std::vector<TestFrameRecord> records;
-    for (const int time : spec.FTimes)
+    int answered = 0, sum = 0, longest = 0, shortest = 0xFFFF;
+    for (const int time : spec.FTimes) {
         records.push_back(time < 0 ? TestFrameRecord{0xFF, 0xFF} : TestFrameRecord{std::uint8_t(time / 100),
                                                                                   std::uint8_t(time % 100)});
-    const std::vector<std::uint8_t> bytes = TestFrame(std::uint8_t(records.size()), records);
+        if (time < 0)
+            continue;
+        ++answered;
+        sum += time;
+        longest = std::max(longest, time);
+        shortest = std::min(shortest, time);
+    }
+    std::vector<std::uint8_t> bytes = TestFrame(std::uint8_t(records.size()), records);
+    // The summary times the apparatus reports: over the answered stimuli, the mean
+    // truncated; none without an answer.
+    const auto summary = [&](std::size_t at, int time) {
+        bytes[at] = answered ? std::uint8_t(time / 100) : 0xFF;
+        bytes[at + 1] = answered ? std::uint8_t(time % 100) : 0xFF;
+    };
+    summary(315, longest);
+    summary(318, shortest);
+    summary(321, answered ? sum / answered : 0);
     const QByteArray frame(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     TJournalRun run = TJournalRun::Received(frame, *DecodeFrame(bytes));
     run.Subject = spec.FSubject;

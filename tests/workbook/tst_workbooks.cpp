@@ -1,7 +1,4 @@
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include "JournalMeasuredRuns.h"
 #include "RunStatistics.h"
 #include "TestRuns.h"
+#include "TestWorkbook.h"
 #include "Workbooks.h"
 
 // The workbooks read back as a spreadsheet reads them (openpyxl) and compared with the
@@ -37,22 +35,6 @@ private:
 };
 
 namespace {
-
-QJsonArray Sheet(const QJsonArray& book, const QString& name)
-{
-    for (const QJsonValue& sheet : book)
-        if (sheet["name"] == name)
-            return sheet["rows"].toArray();
-    return {};
-}
-
-QStringList Names(const QJsonArray& book)
-{
-    QStringList names;
-    for (const QJsonValue& sheet : book)
-        names << sheet["name"].toString();
-    return names;
-}
 
 // The row whose first cell is caption.
 QJsonArray RowOf(const QJsonArray& rows, const QString& caption)
@@ -117,16 +99,12 @@ QJsonArray TestWorkbooks::Read(const QByteArray& workbook)
     if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size())
         return {};
     file.close();
-    QProcess python;
-    python.start(PYTHON3, {DUMP_WORKBOOK, path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        qWarning() << "dump_workbook:" << python.readAllStandardError();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return ReadWorkbook(path);
 }
 
 void TestWorkbooks::runWorkbook()
 {
-    const TJournalRun run = Runs().front();
+    TJournalRun run = Runs().front();
     TRunScoring scoring;
     scoring.NormSet = "Kierowcy kat. C 2019";
     scoring.Version = 2;
@@ -134,9 +112,10 @@ void TestWorkbooks::runWorkbook()
     scoring.Operator = "Łucja Gęś";
     scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 6, 62.5, 0},
                       {TMeasure::Bledy, 10700, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
-    const QJsonArray book = Read(RunWorkbook(run, scoring));
-    QCOMPARE(Names(book), (QStringList{"Wynik", "Bodźce"}));
-    const QJsonArray result = Sheet(book, "Wynik");
+    run.Scoring = scoring;
+    const QJsonArray book = Read(RunWorkbook(run));
+    QCOMPARE(WorkbookSheetNames(book), (QStringList{"Wynik", "Bodźce"}));
+    const QJsonArray result = WorkbookSheet(book, "Wynik");
     QCOMPARE(RowOf(result, "Badany")[1][1].toString(), QString("Żółć-1"));
     QCOMPARE(RowOf(result, "Operator")[1][1].toString(), QString("Łucja Gęś"));
     QCOMPARE(RowOf(result, "Uwaga")[1].toArray(), (QJsonArray{"s", "=SUMA(A1) — uważny, „spokojny”", "General"}));
@@ -157,7 +136,7 @@ void TestWorkbooks::runWorkbook()
                                                                        : QString());
     }
 
-    const QJsonArray stimuli = Sheet(book, "Bodźce");
+    const QJsonArray stimuli = WorkbookSheet(book, "Bodźce");
     QCOMPARE(Texts(stimuli[0].toArray()), (QStringList{"NR", "CZAS [s]"}));
     QCOMPARE(stimuli.size(), qsizetype(run.Results->Times.size()) + 1);
     for (qsizetype i = 1; i < stimuli.size(); ++i) {
@@ -170,13 +149,12 @@ void TestWorkbooks::runWorkbook()
 
 void TestWorkbooks::runsWorkbook()
 {
-    const std::vector<TJournalRun> runs = Runs();
-    std::vector<std::optional<TRunScoring>> scorings(runs.size());
-    scorings[1] = TRunScoring();
-    scorings[1]->Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 4.0, 30}};
-    const QJsonArray book = Read(RunsWorkbook(runs, scorings));
-    QCOMPARE(Names(book), (QStringList{"Wyniki", "Bodźce"}));
-    const QJsonArray rows = Sheet(book, "Wyniki");
+    std::vector<TJournalRun> runs = Runs();
+    runs[1].Scoring = TRunScoring();
+    runs[1].Scoring->Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 4.0, 30}};
+    const QJsonArray book = Read(RunsWorkbook(runs));
+    QCOMPARE(WorkbookSheetNames(book), (QStringList{"Wyniki", "Bodźce"}));
+    const QJsonArray rows = WorkbookSheet(book, "Wyniki");
     QStringList header = Texts(rows[0].toArray());
     QCOMPARE(header.mid(0, 11), (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "operator",
                                              "programme", "tempo", "stimuli", "status", "note"}));
@@ -202,7 +180,7 @@ void TestWorkbooks::runsWorkbook()
     QCOMPARE(rows[2][7][0].toString(), QString(""));  // PR 2 keeps no tempo
     QCOMPARE(rows[2][11 + 9 + int(TMeasure::Bledy)][1].toInt(), 2);
 
-    const QJsonArray stimuli = Sheet(book, "Bodźce");
+    const QJsonArray stimuli = WorkbookSheet(book, "Bodźce");
     QCOMPARE(Texts(stimuli[0].toArray()), (QStringList{"station", "run", "number", "time_s"}));
     QCOMPARE(stimuli.size(), qsizetype(1 + 3 + 4));
     QCOMPARE(Texts(stimuli[5].toArray()), (QStringList{"stacja-1", "2", "2", ""}));
@@ -213,8 +191,8 @@ void TestWorkbooks::progressWorkbook()
 {
     const std::vector<TMeasuredRun> runs = SubjectRuns(*FJournal, "żółć-1");
     const QJsonArray book = Read(ProgressWorkbook({{"Badany", "Żółć-1"}, {"Miara", "Średni czas reakcji"}}, runs));
-    QCOMPARE(Names(book), QStringList{"Przebieg"});
-    const QJsonArray rows = Sheet(book, "Przebieg");
+    QCOMPARE(WorkbookSheetNames(book), QStringList{"Przebieg"});
+    const QJsonArray rows = WorkbookSheet(book, "Przebieg");
     QCOMPARE(Texts(rows[0].toArray()).mid(0, 2), (QStringList{"Badany", "Żółć-1"}));
     QCOMPARE(Texts(rows[3].toArray())[0], QString("station"));
     QCOMPARE(rows.size(), qsizetype(5));
@@ -229,8 +207,8 @@ void TestWorkbooks::summaryWorkbook()
     runs[1].Stens[std::size_t(TMeasure::Czas)] = 4;
     const TGroupSummary summary = SummariseRuns(runs);
     const QJsonArray book = Read(SummaryWorkbook({{"Okres", "cały"}}, runs));
-    QCOMPARE(Names(book), (QStringList{"Zestawienie", "Badania"}));
-    const QJsonArray rows = Sheet(book, "Zestawienie");
+    QCOMPARE(WorkbookSheetNames(book), (QStringList{"Zestawienie", "Badania"}));
+    const QJsonArray rows = WorkbookSheet(book, "Zestawienie");
     QCOMPARE(Texts(rows[2].toArray()).mid(0, 12),
              (QStringList{"Miara", "Nazwa", "Jednostka", "N", "brak danych", "średnia", "odchylenie standardowe",
                           "kwartyl dolny", "mediana", "kwartyl górny", "minimum", "maksimum"}));
@@ -246,7 +224,7 @@ void TestWorkbooks::summaryWorkbook()
         QCOMPARE(row[12 + 3][1].toInt(), measure == TMeasure::Czas ? 2 : 0);
         QCOMPARE(row[22][1].toInt(), measure == TMeasure::Czas ? 0 : 2);
     }
-    QCOMPARE(Sheet(book, "Badania").size(), qsizetype(3));
+    QCOMPARE(WorkbookSheet(book, "Badania").size(), qsizetype(3));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbooks)
