@@ -4,6 +4,7 @@
 #include <array>
 
 #include "MeasureColumns.h"
+#include "RunStensSchema.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ std::span<const TMigration> LabMigrations()
              " s.number, round(s.time / 100.0, 2) AS time_s"
              " FROM stimuli s JOIN runs r ON r.station = s.station AND r.local_run = s.local_run",
          }},
-        {3, AssessmentStatements()},
+        {3, AssessmentStatements() + RunStensStatements()},
     }};
     return migrations;
 }
