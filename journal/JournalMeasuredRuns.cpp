@@ -35,7 +35,7 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
         for (const QString& spelling : spellings)
             values << spelling;
         runs = ReadMeasuredRuns(database,
-                                MeasuredRunsQuery(TStoreDialect::Journal, "subject IN (" + Placeholders(values.size()) + ")", values));
+                                MeasuredRunsQuery(TStoreDialect::Journal, JournalStens(), "runs.subject IN (" + Placeholders(values.size()) + ")", values));
     });
     return runs;
 }
@@ -43,7 +43,7 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
 std::vector<TMeasuredRun> GroupRuns(TJournal& journal, const TRunGroupFilter& filter)
 {
     std::vector<TMeasuredRun> runs;
-    journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, TStoreDialect::Journal, filter); });
+    journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, TStoreDialect::Journal, JournalStens(), filter); });
     return runs;
 }
 

@@ -18,16 +18,12 @@ QString RunColumn(TStoreDialect dialect)
     return dialect == TStoreDialect::Journal ? "run" : "local_run";
 }
 
-// The stens of the run's newest scoring, as "czas=4,bledy=7": one lookup of the newest
-// scoring and one of its scores for each run, however many runs are read.
-QString StensSql(TStoreDialect dialect)
+// The moment as seconds since 1970: a number reads many times faster than a moment's
+// text, which counts among the tens of thousands of runs of a month.
+QString MomentSeconds(TStoreDialect dialect)
 {
-    if (dialect == TStoreDialect::Journal)
-        return "(SELECT group_concat(s.measure || '=' || s.sten) FROM scores s WHERE s.sten IS NOT NULL"
-               " AND s.scoring = (SELECT max(id) FROM scorings WHERE scorings.run = runs.run))";
-    return "(SELECT string_agg(s.measure || '=' || s.sten, ',') FROM scores s WHERE s.sten IS NOT NULL"
-           " AND s.station = runs.station AND s.local_id = (SELECT max(l.local_id) FROM scorings l"
-           " WHERE l.station = runs.station AND l.local_run = runs.local_run))";
+    return dialect == TStoreDialect::Journal ? "CAST(strftime('%s', recorded_at) AS INTEGER)"
+                                             : "extract(epoch FROM recorded_at)::bigint";
 }
 
 TMeasuredRun::TStens ReadStens(const QString& text)
@@ -59,7 +55,7 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
     TMeasuredRun run;
     run.Station = query.value(0).toString();
     run.Run = query.value(1).toLongLong();
-    run.RecordedAt = query.value(2).toDateTime().toLocalTime();
+    run.RecordedAt = QDateTime::fromSecsSinceEpoch(query.value(2).toLongLong());
     run.Subject = query.value(3).toString();
     run.SubjectCorrected = !query.value(4).isNull();
     run.OriginalSubject = query.value(4).toString();
@@ -126,31 +122,39 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run)
     return measured;
 }
 
-TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const QString& condition, const QVariantList& values)
+TStensSource JournalStens()
 {
-    const QString run = RunColumn(dialect);
-    return {QString("SELECT station, %1, recorded_at, subject, original_subject, operator, note, programme, tempo,"
-                    " stimuli, %2, %3 FROM runs WHERE status = 'ok'%4 ORDER BY recorded_at, station, %1")
-                .arg(run, MeasureValuesSql(), StensSql(dialect),
+    return {QString(), "(SELECT group_concat(s.measure || '=' || s.sten) FROM scores s WHERE s.sten IS NOT NULL"
+                       " AND s.scoring = (SELECT max(id) FROM scorings WHERE scorings.run = runs.run))"};
+}
+
+TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const TStensSource& stens, const QString& condition,
+                                     const QVariantList& values)
+{
+    const QString run = "runs." + RunColumn(dialect);
+    return {QString("SELECT runs.station, %1, %2, subject, original_subject, operator, note, programme, tempo, stimuli,"
+                    " %3, %4 FROM runs%5 WHERE runs.status = 'ok'%6 ORDER BY runs.recorded_at, runs.station, %1")
+                .arg(run, MomentSeconds(dialect), MeasureValuesSql(), stens.Text,
+                     stens.Join.isEmpty() ? QString() : " " + stens.Join,
                      condition.isEmpty() ? QString() : " AND (" + condition + ")"),
             values};
 }
 
-TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TRunGroupFilter& filter)
+TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TStensSource& stens, const TRunGroupFilter& filter)
 {
     const QString moment = dialect == TStoreDialect::Journal ? "?" : "?::timestamptz";
     QStringList conditions;
     QVariantList values;
     if (filter.From.isValid()) {
-        conditions << "recorded_at >= " + moment;
+        conditions << "runs.recorded_at >= " + moment;
         values << DayStart(filter.From);
     }
     if (filter.To.isValid()) {
-        conditions << "recorded_at < " + moment;
+        conditions << "runs.recorded_at < " + moment;
         values << DayStart(filter.To.addDays(1));
     }
     const auto equal = [&](const QString& column, const QVariant& value) {
-        conditions << column + " = ?";
+        conditions << "runs." + column + " = ?";
         values << value;
     };
     if (!filter.Station.isEmpty())
@@ -161,7 +165,7 @@ TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TRunGroupFilter& 
         equal("stimuli", *filter.Stimuli);
     if (filter.Tempo)
         equal("tempo", *filter.Tempo);
-    return MeasuredRunsQuery(dialect, conditions.join(" AND "), values);
+    return MeasuredRunsQuery(dialect, stens, conditions.join(" AND "), values);
 }
 
 bool OperatorMatches(const TRunGroupFilter& filter, const QString& operatorName)
@@ -185,9 +189,9 @@ std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const T
 }
 
 std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
-                                        const TRunGroupFilter& filter)
+                                        const TStensSource& stens, const TRunGroupFilter& filter)
 {
-    std::vector<TMeasuredRun> runs = ReadMeasuredRuns(database, GroupRunsQuery(dialect, filter));
+    std::vector<TMeasuredRun> runs = ReadMeasuredRuns(database, GroupRunsQuery(dialect, stens, filter));
     std::erase_if(runs, [&](const TMeasuredRun& run) { return !OperatorMatches(filter, run.Operator); });
     return runs;
 }

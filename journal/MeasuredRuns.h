@@ -38,6 +38,15 @@ struct TMeasuredRunsQuery {
     QVariantList Values;
 };
 
+// How a store reads the stens of each run's newest scoring: what it joins to runs, and
+// the text it makes of them ("czas=4,bledy=7").
+struct TStensSource {
+    QString Join;
+    QString Text;
+};
+// The journal's: a lookup of the newest scoring and its scores for each run.
+TStensSource JournalStens();
+
 // The columns of a row per run in the workbooks and CSV files: the results CSV's names
 // for what it has too, then each measure under its name, then each one's sten
 // ("czas_sten").
@@ -51,17 +60,18 @@ QString MeasureUnit(TMeasure measure);
 // its stens from its newest scoring, when it has one.
 TMeasuredRun MeasuredRunOf(const TJournalRun& run);
 
-// The runs with results that meet condition (SQL on the columns of runs, its
-// placeholders bound to values), oldest first, with the stens of each one's newest
-// scoring.
-TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const QString& condition, const QVariantList& values);
+// The runs with results that meet condition (SQL on the columns of runs, each named
+// runs.column, its placeholders bound to values), oldest first, with the stens of each
+// one's newest scoring.
+TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const TStensSource& stens, const QString& condition,
+                                     const QVariantList& values);
 // The runs with results of a group, oldest first, but for the operator, which
 // ReadGroupRuns compares: the stores fold only some letters' case.
-TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TRunGroupFilter& filter);
+TMeasuredRunsQuery GroupRunsQuery(TStoreDialect dialect, const TStensSource& stens, const TRunGroupFilter& filter);
 bool OperatorMatches(const TRunGroupFilter& filter, const QString& operatorName);
 
 // Runs the query and reads its runs; throws TSqlFailure.
 std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const TMeasuredRunsQuery& query);
 // The runs of the group, its operator compared too.
 std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
-                                        const TRunGroupFilter& filter);
+                                        const TStensSource& stens, const TRunGroupFilter& filter);

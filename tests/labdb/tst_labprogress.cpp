@@ -104,6 +104,13 @@ void TestLabProgress::init()
     scoring.Operator = "ola";
     scoring.Scores = {{TMeasure::SredniCzas, 48, TScoreOutcome::Scored, 7, 77.0, 40}};
     scorings.Record(FFirst.Runs[1], scoring);
+    scorings.Record(FFirst.Runs[3], scoring);
+    Forward(FFirst);
+    // Scored again after it went: the newer scoring's stens replace the older's, those
+    // it has not among them.
+    scoring.ScoredAt = At(3, 2, 9);
+    scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 3, 10.0, 41}};
+    scorings.Record(FFirst.Runs[3], scoring);
     Forward(FFirst);
     Forward(FSecond);
 }
@@ -152,6 +159,9 @@ void TestLabProgress::subjectsRunsOfEveryStation()
     QCOMPARE(runs[2].Subject, QString(" k-001"));
     QCOMPARE(runs[1].Sten(TMeasure::SredniCzas), std::optional<int>(7));
     QCOMPARE(runs[0].Sten(TMeasure::SredniCzas), std::nullopt);
+    TMeasuredRun::TStens rescored;
+    rescored[std::size_t(TMeasure::Czas)] = 3;
+    QCOMPARE(runs[3].Stens, rescored);
     // Every figure and moment as each station's journal gives it.
     const std::vector<TMeasuredRun> local = BothJournals([](TJournal& journal) { return SubjectRuns(journal, "k-001"); });
     QCOMPARE(Keys(local), Keys(runs));
