@@ -72,8 +72,8 @@ void FillDemonstrationJournal(const QString& path)
     // The subject, about monthly for a year, with a retest on one day.
     const QDateTime first(QDate(2024, 4, 8), QTime(9, 15));
     for (int month = 0; month < 12; ++month) {
-        TJournalRun run =
-            DemonstrationRun(Subject, first.addMonths(month).addDays(month * 3 % 11), 58 - 2 * month, random);
+        TJournalRun run = DemonstrationRun(Subject, first.addMonths(month).addDays(month * 3 % 11), 58 - 2 * month,
+                                           random);
         journal.Record(run);
         if (month == 7) {
             TJournalRun retest = DemonstrationRun(Subject, run.RecordedAt.addSecs(3600), 46, random);

@@ -47,23 +47,26 @@ std::string FrameText(int count, QRandomGenerator& random)
     for (int i = 0; i < count; ++i)
         records.push_back({0, std::uint8_t(18 + random.bounded(60))});
     const auto frame = TestFrame(std::uint8_t(count), records);
-    return "\\\\x" + QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toStdString();
+    return "\\\\x" +
+           QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toStdString();
 }
 
 }  // namespace
 
 void FillLaboratory(PGconn* connection)
 {
-    Execute(connection, "TRUNCATE stimuli, corrections, scores, scorings, first_runs, runs");
+    // Whatever refers to the runs goes with them.
+    Execute(connection, "TRUNCATE runs, first_runs CASCADE");
     QRandomGenerator random(21);
     std::vector<std::string> frames;
     for (int k = 0; k < 20; ++k)
         frames.push_back(FrameText(k % 2 ? 98 : 49, random));
     {
         std::unique_ptr<PGresult, decltype(&PQclear)> copying(
-            PQexec(connection, "COPY runs (station, local_run, recorded_at, subject, port, programme, tempo, hand,"
-                               " layout, stimuli, status, total_time, errors, correct, longest, shortest, mean,"
-                               " answered, missed, median, std_dev, frame, operator, software) FROM STDIN"),
+            PQexec(connection,
+                   "COPY runs (station, local_run, recorded_at, subject, port, programme, tempo, hand,"
+                   " layout, stimuli, status, total_time, errors, correct, longest, shortest, mean,"
+                   " answered, missed, median, std_dev, frame, operator, software) FROM STDIN"),
             &PQclear);
         if (PQresultStatus(copying.get()) != PGRES_COPY_IN)
             throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));
@@ -74,8 +77,9 @@ void FillLaboratory(PGconn* connection)
         const int stimuli = i % 20 % 2 ? 98 : 49;
         const int errors = int(random.bounded(6));
         const int mean = 30 + int(random.bounded(30));
-        chunk += QString("stacja-%1\t%2\t%3\tK-%4\tCOM1\t%5\t%6\t%7\tfixed\t%8\tok\t%9\t%10\t%11\t%12\t%13\t%14\t%11\t"
-                         "%10\t%14\t%15\t")
+        chunk += QString(
+                     "stacja-%1\t%2\t%3\tK-%4\tCOM1\t%5\t%6\t%7\tfixed\t%8\tok\t%9\t%10\t%11\t%12\t%13\t%14\t%11\t"
+                     "%10\t%14\t%15\t")
                      .arg(i % LabStations + 1, 2, 10, QChar('0'))
                      .arg(i / LabStations + 1)
                      .arg(start.addSecs(qint64(i / 2) * 180 + i % 2 * random.bounded(2)).toString(Qt::ISODate))
@@ -110,4 +114,3 @@ void FillLaboratory(PGconn* connection)
     // the visibility map that lets counting read indexes alone.
     Execute(connection, "VACUUM ANALYZE runs");
 }
-

@@ -31,15 +31,17 @@ const char* const Subject = "K-01234";
 // every measure's sten, spread over 1-10.
 void Score(PGconn* connection)
 {
-    Execute(connection, "INSERT INTO scorings (station, local_id, local_run, group_source, scored_at, operator)"
-                        " SELECT station, local_run, local_run, 'laboratory', recorded_at, operator FROM runs"
-                        " WHERE (recorded_at >= '2022-03-01' AND recorded_at < '2022-04-01')"
-                        " OR lower(btrim(subject)) = 'k-01234'");
-    Execute(connection, "INSERT INTO scores (station, local_id, measure, outcome, sten, percentile, group_size)"
-                        " SELECT s.station, s.local_id, m.measure, 'scored', 1 + (s.local_id + m.place) % 10, 50, 1000"
-                        " FROM scorings s CROSS JOIN (VALUES ('czas', 0), ('bledy', 1), ('poprawne', 2),"
-                        " ('sredni_czas', 3), ('mediana_czasu', 4), ('odchylenie_czasu', 5), ('najdluzszy_czas', 6),"
-                        " ('najkrotszy_czas', 7), ('pominiete', 8)) AS m(measure, place)");
+    Execute(connection,
+            "INSERT INTO scorings (station, local_id, local_run, group_source, scored_at, operator)"
+            " SELECT station, local_run, local_run, 'laboratory', recorded_at, operator FROM runs"
+            " WHERE (recorded_at >= '2022-03-01' AND recorded_at < '2022-04-01')"
+            " OR lower(btrim(subject)) = 'k-01234'");
+    Execute(connection,
+            "INSERT INTO scores (station, local_id, measure, outcome, sten, percentile, group_size)"
+            " SELECT s.station, s.local_id, m.measure, 'scored', 1 + (s.local_id + m.place) % 10, 50, 1000"
+            " FROM scorings s CROSS JOIN (VALUES ('czas', 0), ('bledy', 1), ('poprawne', 2),"
+            " ('sredni_czas', 3), ('mediana_czasu', 4), ('odchylenie_czasu', 5), ('najdluzszy_czas', 6),"
+            " ('najkrotszy_czas', 7), ('pominiete', 8)) AS m(measure, place)");
     Execute(connection, "VACUUM ANALYZE scorings, scores");
 }
 
@@ -55,10 +57,11 @@ struct TMeasured {
 void Report(const TMeasured& measured, std::string& json)
 {
     const double median = Percentile(measured.Window, 0.5);
-    std::printf("    %-36s as the window reads it %7.1f ms (%7.1f), on an open connection %7.1f ms (%7.1f);"
-                " %zu runs; goal under %.0f ms%s\n",
-                measured.Name, median, Percentile(measured.Window, 1.0), Percentile(measured.Open, 0.5),
-                Percentile(measured.Open, 1.0), measured.Runs, measured.Goal, median < measured.Goal ? "" : ": MISSED");
+    std::printf(
+        "    %-36s as the window reads it %7.1f ms (%7.1f), on an open connection %7.1f ms (%7.1f);"
+        " %zu runs; goal under %.0f ms%s\n",
+        measured.Name, median, Percentile(measured.Window, 1.0), Percentile(measured.Open, 0.5),
+        Percentile(measured.Open, 1.0), measured.Runs, measured.Goal, median < measured.Goal ? "" : ": MISSED");
     json += QString(",\"%1_ms\":%2").arg(measured.Key).arg(median, 0, 'f', 1).toStdString();
 }
 
@@ -114,11 +117,18 @@ int Measure(int repeats)
         Report(measured.Measured, json);
     }
 
-    // Workbooks of 10,000 runs: a summary's (a row per run, read as the summary reads
-    // them) and a history's selection of runs loaded whole (their sheet of stimuli too).
+    // Of the month's summary: the statistics of the runs read, apart from reading them.
     TLabDatabase database(address);
     database.Open();
     std::vector<TMeasuredRun> runs = LabGroupRuns(database, month);
+    std::vector<double> statistics;
+    for (int k = 0; k < repeats; ++k)
+        statistics.push_back(Milliseconds([&] { SummariseRuns(runs); }));
+    std::printf("    of which the statistics of the month's runs alone: %.1f ms (%.1f)\n", Percentile(statistics, 0.5),
+                Percentile(statistics, 1.0));
+
+    // Workbooks of 10,000 runs: a summary's (a row per run, read as the summary reads
+    // them) and a history's selection of runs loaded whole (their sheet of stimuli too).
     runs.resize(std::min<std::size_t>(runs.size(), WorkbookRuns));
     std::vector<TLabRunKey> keys;
     for (const TMeasuredRun& run : runs)
@@ -128,18 +138,19 @@ int Measure(int repeats)
     std::vector<double> summaryBook, runsBook;
     std::size_t summaryBytes = 0, runsBytes = 0;
     for (int k = 0; k < repeats; ++k) {
-        summaryBook.push_back(
-            Milliseconds([&] { summaryBytes = std::size_t(SummaryWorkbook({{"Okres", "marzec 2022"}}, runs).size()); }));
+        summaryBook.push_back(Milliseconds([&] {
+            summaryBytes = std::size_t(SummaryWorkbook({{"Okres", "marzec 2022"}}, runs).size());
+        }));
         runsBook.push_back(Milliseconds([&] { runsBytes = std::size_t(RunsWorkbook(loaded).size()); }));
     }
     const double summaryMs = Percentile(summaryBook, 0.5);
     std::printf("    a summary's workbook of %zu runs: %.0f ms (%.0f), %zu kB; goal under %.0f ms%s\n", runs.size(),
                 summaryMs, Percentile(summaryBook, 1.0), summaryBytes / 1024, GoalWorkbookMs,
                 summaryMs < GoalWorkbookMs ? "" : ": MISSED");
-    std::printf("    a workbook of %zu runs loaded whole, with their %s stimuli: %.0f ms (%.0f), %zu kB;"
-                " loading them took %.0f ms\n",
-                loaded.size(), "49 or 98", Percentile(runsBook, 0.5), Percentile(runsBook, 1.0), runsBytes / 1024,
-                loading);
+    std::printf(
+        "    a workbook of %zu runs loaded whole, with their %s stimuli: %.0f ms (%.0f), %zu kB;"
+        " loading them took %.0f ms\n",
+        loaded.size(), "49 or 98", Percentile(runsBook, 0.5), Percentile(runsBook, 1.0), runsBytes / 1024, loading);
     json += QString(",\"summary_workbook_ms\":%1,\"runs_workbook_ms\":%2")
                 .arg(summaryMs, 0, 'f', 0)
                 .arg(Percentile(runsBook, 0.5), 0, 'f', 0)

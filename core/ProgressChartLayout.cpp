@@ -75,10 +75,11 @@ TProgressChartGeometry LayOutProgressChart(const std::vector<TProgressPoint>& po
     const long long span = points.back().Moment - first;
     chart.Lefts.resize(points.size());
     for (int i = 0; i < count; ++i)
-        chart.Lefts[std::size_t(i)] =
-            span > 0 ? ChartFirstBarLeft + int(RoundHalfEven((long double)(points[std::size_t(i)].Moment - first) *
-                                                             (lastLeft - ChartFirstBarLeft) / (long double)span))
-                     : ChartFirstBarLeft + i * pitch;
+        chart.Lefts[std::size_t(i)] = span > 0
+                                          ? ChartFirstBarLeft +
+                                                int(RoundHalfEven((long double)(points[std::size_t(i)].Moment - first) *
+                                                                  (lastLeft - ChartFirstBarLeft) / (long double)span))
+                                          : ChartFirstBarLeft + i * pitch;
     // Apart as far as a bar and a gap, forwards, then back from the right edge.
     for (std::size_t i = 1; i < chart.Lefts.size(); ++i)
         chart.Lefts[i] = std::max(chart.Lefts[i], chart.Lefts[i - 1] + pitch);

@@ -20,8 +20,9 @@ TGroupSummary SummariseRuns(std::span<const TMeasuredRun> runs)
 
 QStringList SummaryHeader()
 {
-    QStringList header{"Miara",         "Nazwa",   "Jednostka",     "N",       "brak danych", "średnia",
-                       "odchylenie standardowe", "kwartyl dolny", "mediana", "kwartyl górny", "minimum", "maksimum"};
+    QStringList header{
+        "Miara",         "Nazwa",   "Jednostka",     "N",       "brak danych", "średnia", "odchylenie standardowe",
+        "kwartyl dolny", "mediana", "kwartyl górny", "minimum", "maksimum"};
     for (int sten = 1; sten <= 10; ++sten)
         header << QString("sten %1").arg(sten);
     return header << "bez oceny";

@@ -35,7 +35,8 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
         for (const QString& spelling : spellings)
             values << spelling;
         runs = ReadMeasuredRuns(database,
-                                MeasuredRunsQuery(TStoreDialect::Journal, JournalStens(), "runs.subject IN (" + Placeholders(values.size()) + ")", values));
+                                MeasuredRunsQuery(TStoreDialect::Journal, JournalStens(),
+                                                  "runs.subject IN (" + Placeholders(values.size()) + ")", values));
     });
     return runs;
 }
@@ -43,7 +44,9 @@ std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
 std::vector<TMeasuredRun> GroupRuns(TJournal& journal, const TRunGroupFilter& filter)
 {
     std::vector<TMeasuredRun> runs;
-    journal.Read([&](const QSqlDatabase& database) { runs = ReadGroupRuns(database, TStoreDialect::Journal, JournalStens(), filter); });
+    journal.Read([&](const QSqlDatabase& database) {
+        runs = ReadGroupRuns(database, TStoreDialect::Journal, JournalStens(), filter);
+    });
     return runs;
 }
 
@@ -51,8 +54,9 @@ QStringList Stations(TJournal& journal)
 {
     QStringList stations;
     journal.Read([&](const QSqlDatabase& database) {
-        QSqlQuery query = Execute(database, "SELECT DISTINCT station FROM runs WHERE station IS NOT NULL"
-                                            " ORDER BY station");
+        QSqlQuery query = Execute(database,
+                                  "SELECT DISTINCT station FROM runs WHERE station IS NOT NULL"
+                                  " ORDER BY station");
         while (query.next())
             stations << query.value(0).toString();
     });

@@ -16,7 +16,8 @@ struct TMeasuredRun {
 
     QString Station;
     qint64 Run = 0;
-    // In this computer's time.
+    // The moment, read in UTC: turning tens of thousands of moments into this
+    // computer's time would cost more than reading them. Shown with toLocalTime().
     QDateTime RecordedAt;
     QString Subject;
     // A correction changed the code since; OriginalSubject is the code recorded.

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int FirstMeasure = 10;
-constexpr int StensColumn = FirstMeasure + int(AllMeasures.size());
+constexpr int FirstSten = FirstMeasure + int(AllMeasures.size());
 
 QString RunColumn(TStoreDialect dialect)
 {
@@ -24,19 +24,6 @@ QString MomentSeconds(TStoreDialect dialect)
 {
     return dialect == TStoreDialect::Journal ? "CAST(strftime('%s', recorded_at) AS INTEGER)"
                                              : "extract(epoch FROM recorded_at)::bigint";
-}
-
-TMeasuredRun::TStens ReadStens(const QString& text)
-{
-    TMeasuredRun::TStens stens;
-    for (const QString& pair : text.split(',', Qt::SkipEmptyParts)) {
-        const std::optional<TMeasure> measure = MeasureFromName(pair.section('=', 0, 0).toStdString());
-        bool ok = false;
-        const int sten = pair.section('=', 1).toInt(&ok);
-        if (measure && ok)
-            stens[std::size_t(*measure)] = sten;
-    }
-    return stens;
 }
 
 std::optional<int> OptionalInt(const QVariant& value)
@@ -55,7 +42,7 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
     TMeasuredRun run;
     run.Station = query.value(0).toString();
     run.Run = query.value(1).toLongLong();
-    run.RecordedAt = QDateTime::fromSecsSinceEpoch(query.value(2).toLongLong());
+    run.RecordedAt = QDateTime::fromSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC);
     run.Subject = query.value(3).toString();
     run.SubjectCorrected = !query.value(4).isNull();
     run.OriginalSubject = query.value(4).toString();
@@ -69,7 +56,8 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
         if (!value.isNull())
             run.Values[measure] = value.toLongLong();
     }
-    run.Stens = ReadStens(query.value(StensColumn).toString());
+    for (std::size_t measure = 0; measure < run.Stens.size(); ++measure)
+        run.Stens[measure] = OptionalInt(query.value(FirstSten + int(measure)));
     return run;
 }
 
@@ -77,8 +65,8 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
 
 QStringList MeasuredRunHeader()
 {
-    QStringList header{"station",   "run",   "recorded_at", "subject", "original_subject", "operator",
-                       "programme", "tempo", "stimuli",     "status",  "note"};
+    QStringList header{"station", "run",     "recorded_at", "subject", "original_subject", "operator", "programme",
+                       "tempo",   "stimuli", "status",      "note"};
     for (const TMeasure measure : AllMeasures)
         header << MeasureFileName(measure);
     for (const TMeasure measure : AllMeasures)
@@ -124,8 +112,17 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run)
 
 TStensSource JournalStens()
 {
-    return {QString(), "(SELECT group_concat(s.measure || '=' || s.sten) FROM scores s WHERE s.sten IS NOT NULL"
-                       " AND s.scoring = (SELECT max(id) FROM scorings WHERE scorings.run = runs.run))"};
+    QString join =
+        "LEFT JOIN (SELECT run AS scored, max(id) AS newest FROM scorings GROUP BY run) n"
+        " ON n.scored = runs.run";
+    QStringList columns;
+    for (const TMeasure measure : AllMeasures) {
+        const QString score = "s_" + MeasureFileName(measure);
+        join += QString(" LEFT JOIN scores %1 ON %1.scoring = n.newest AND %1.measure = '%2'")
+                    .arg(score, MeasureFileName(measure));
+        columns << score + ".sten";
+    }
+    return {join, columns.join(", ")};
 }
 
 TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const TStensSource& stens, const QString& condition,
@@ -134,7 +131,7 @@ TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const TStensSource& 
     const QString run = "runs." + RunColumn(dialect);
     return {QString("SELECT runs.station, %1, %2, subject, original_subject, operator, note, programme, tempo, stimuli,"
                     " %3, %4 FROM runs%5 WHERE runs.status = 'ok'%6 ORDER BY runs.recorded_at, runs.station, %1")
-                .arg(run, MomentSeconds(dialect), MeasureValuesSql(), stens.Text,
+                .arg(run, MomentSeconds(dialect), MeasureValuesSql(), stens.Columns,
                      stens.Join.isEmpty() ? QString() : " " + stens.Join,
                      condition.isEmpty() ? QString() : " AND (" + condition + ")"),
             values};
@@ -181,6 +178,8 @@ std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const T
         statement.addBindValue(value);
     Execute(statement);
     std::vector<TMeasuredRun> runs;
+    if (statement.size() > 0)
+        runs.reserve(std::size_t(statement.size()));
     while (statement.next())
         runs.push_back(ReadMeasuredRun(statement));
     if (statement.lastError().isValid())
@@ -188,8 +187,8 @@ std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const T
     return runs;
 }
 
-std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
-                                        const TStensSource& stens, const TRunGroupFilter& filter)
+std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect, const TStensSource& stens,
+                                        const TRunGroupFilter& filter)
 {
     std::vector<TMeasuredRun> runs = ReadMeasuredRuns(database, GroupRunsQuery(dialect, stens, filter));
     std::erase_if(runs, [&](const TMeasuredRun& run) { return !OperatorMatches(filter, run.Operator); });

@@ -39,12 +39,12 @@ struct TMeasuredRunsQuery {
 };
 
 // How a store reads the stens of each run's newest scoring: what it joins to runs, and
-// the text it makes of them ("czas=4,bledy=7").
+// each measure's sten, comma-separated in the order of AllMeasures.
 struct TStensSource {
     QString Join;
-    QString Text;
+    QString Columns;
 };
-// The journal's: a lookup of the newest scoring and its scores for each run.
+// The journal's: each run's newest scoring, and each of its scores looked up.
 TStensSource JournalStens();
 
 // The columns of a row per run in the workbooks and CSV files: the results CSV's names
@@ -73,5 +73,5 @@ bool OperatorMatches(const TRunGroupFilter& filter, const QString& operatorName)
 // Runs the query and reads its runs; throws TSqlFailure.
 std::vector<TMeasuredRun> ReadMeasuredRuns(const QSqlDatabase& database, const TMeasuredRunsQuery& query);
 // The runs of the group, its operator compared too.
-std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect,
-                                        const TStensSource& stens, const TRunGroupFilter& filter);
+std::vector<TMeasuredRun> ReadGroupRuns(const QSqlDatabase& database, TStoreDialect dialect, const TStensSource& stens,
+                                        const TRunGroupFilter& filter);

@@ -33,7 +33,7 @@ QByteArray MeasuredRunsCsv(std::span<const TMeasuredRun> runs)
     for (const TMeasuredRun& run : runs) {
         QStringList fields{CsvField(run.Station),
                            run.Run ? QString::number(run.Run) : QString(),
-                           CsvField(MomentText(run.RecordedAt)),
+                           CsvField(MomentText(run.RecordedAt.toLocalTime())),
                            CsvField(run.Subject),
                            CsvField(run.SubjectCorrected ? run.OriginalSubject : QString()),
                            CsvField(run.Operator),
@@ -58,11 +58,18 @@ QByteArray SummaryCsv(const TGroupSummary& summary)
     for (const TMeasure measure : AllMeasures) {
         const TGroupSummary::TMeasureSummary& of = summary.Of(measure);
         const TGroupStatistics& statistics = of.Statistics;
-        QStringList fields{CsvField(QString::fromUtf8(MeasureCaption(measure).data())), MeasureFileName(measure),
-                           MeasureUnit(measure), QString::number(statistics.N), QString::number(statistics.Missing),
-                           Figure(statistics.Mean), Figure(statistics.StdDev), Figure(statistics.LowerQuartile),
-                           Figure(statistics.Median), Figure(statistics.UpperQuartile),
-                           MeasureField(measure, statistics.Min), MeasureField(measure, statistics.Max)};
+        QStringList fields{CsvField(QString::fromUtf8(MeasureCaption(measure).data())),
+                           MeasureFileName(measure),
+                           MeasureUnit(measure),
+                           QString::number(statistics.N),
+                           QString::number(statistics.Missing),
+                           Figure(statistics.Mean),
+                           Figure(statistics.StdDev),
+                           Figure(statistics.LowerQuartile),
+                           Figure(statistics.Median),
+                           Figure(statistics.UpperQuartile),
+                           MeasureField(measure, statistics.Min),
+                           MeasureField(measure, statistics.Max)};
         for (const std::size_t count : of.Stens.Counts)
             fields << QString::number(count);
         fields << QString::number(of.Stens.Unscored);

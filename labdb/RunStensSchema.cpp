@@ -37,8 +37,7 @@ QStringList RunStensStatements()
         "CREATE OR REPLACE FUNCTION run_stens_scored() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " INSERT INTO run_stens (station, local_run, scoring) VALUES (NEW.station, NEW.local_run, NEW.local_id)"
         " ON CONFLICT (station, local_run) DO UPDATE SET scoring = excluded.scoring, " +
-            Joined("%1 = NULL") +
-            " WHERE excluded.scoring > run_stens.scoring; RETURN NULL; END $$",
+            Joined("%1 = NULL") + " WHERE excluded.scoring > run_stens.scoring; RETURN NULL; END $$",
         "CREATE TRIGGER run_stens_scored AFTER INSERT ON scorings FOR EACH ROW EXECUTE FUNCTION run_stens_scored()",
         "CREATE OR REPLACE FUNCTION run_stens_score() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " UPDATE run_stens SET " +
@@ -53,7 +52,7 @@ QStringList RunStensStatements()
     };
 }
 
-QString RunStensText()
+QString RunStensColumns()
 {
-    return "concat_ws(','," + Joined("'%1=' || t.%1") + ")";
+    return Joined("t.%1");
 }

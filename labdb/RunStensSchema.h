@@ -8,5 +8,6 @@
 // of two lookups per run. The statements that make it and fill it from the scorings
 // there are.
 QStringList RunStensStatements();
-// Every measure's sten of the run, as "czas=4,bledy=7", from run_stens joined as t.
-QString RunStensText();
+// Every measure's sten of the run from run_stens joined as t, comma-separated in the
+// order of AllMeasures.
+QString RunStensColumns();

@@ -48,16 +48,17 @@ TRunSource LabRunSource(std::function<TLabSettings()> settings, std::function<TL
     using TRuns = std::vector<TMeasuredRun>;
     return {"baza laboratorium",
             [settings, worker](const QString& code, TRunSource::TRunsRead done) {
-                Read<TRuns>(settings, worker, [code](TLabDatabase& database) { return LabSubjectRuns(database, code); },
-                            std::move(done));
+                Read<TRuns>(
+                    settings, worker, [code](TLabDatabase& database) { return LabSubjectRuns(database, code); },
+                    std::move(done));
             },
             [settings, worker](const TRunGroupFilter& filter, TRunSource::TRunsRead done) {
-                Read<TRuns>(settings, worker,
-                            [filter](TLabDatabase& database) { return LabGroupRuns(database, filter); },
-                            std::move(done));
+                Read<TRuns>(
+                    settings, worker, [filter](TLabDatabase& database) { return LabGroupRuns(database, filter); },
+                    std::move(done));
             },
             [settings, worker](TRunSource::TStationsRead done) {
-                Read<QStringList>(settings, worker, [](TLabDatabase& database) { return database.Stations(); },
-                                  std::move(done));
+                Read<QStringList>(
+                    settings, worker, [](TLabDatabase& database) { return database.Stations(); }, std::move(done));
             }};
 }

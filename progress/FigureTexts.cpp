@@ -29,8 +29,8 @@ std::optional<TConfiguration> ConfigurationOf(const TMeasuredRun& run)
 {
     if (!run.Programme || !run.Stimuli)
         return std::nullopt;
-    return ConfigurationOf(TTestSettings{*run.Programme, run.Tempo.value_or(0), THand::Right, TLayout::Fixed,
-                                         *run.Stimuli});
+    return ConfigurationOf(
+        TTestSettings{*run.Programme, run.Tempo.value_or(0), THand::Right, TLayout::Fixed, *run.Stimuli});
 }
 
 QString ConfigurationCaption(const std::optional<TConfiguration>& configuration)

@@ -5,8 +5,8 @@
 
 #include "Configuration.h"
 #include "GroupSummary.h"
-#include "Measures.h"
 #include "MeasuredRun.h"
+#include "Measures.h"
 
 // How the windows of subjects' runs and summaries write figures: reaction times as the
 // console does ("00,45"), counts whole, and a group's means and deviations of counts

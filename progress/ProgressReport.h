@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Measures.h"
 #include "MeasuredRun.h"
+#include "Measures.h"
 #include "ProgressChartLayout.h"
 
 class QPrinter;

@@ -18,6 +18,7 @@
 #include "HelpSection.h"
 #include "ImageBox.h"
 #include "MeasuredRunsCsv.h"
+#include "OutputActions.h"
 #include "ProgressChartDrawing.h"
 #include "ProgressReport.h"
 #include "SubjectCode.h"
@@ -31,13 +32,6 @@ const QString WidestDate = "00.00.00";
 const QString AnyConfiguration = "wszystkie";
 
 enum TColumn { Moment, Station, Number, Configuration, Value, Sten, Remarks, ColumnCount };
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 }  // namespace
 
@@ -94,17 +88,17 @@ TProgressWindow::TProgressWindow(const TProgressServices& services, const QStrin
     Table->verticalHeader()->hide();
     Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setStretchLastSection(true);
-    for (const auto& [column, width] : {std::pair{Moment, 110}, {Station, 80}, {Number, 40}, {Configuration, 150},
-                                        {Value, 130}, {Sten, 40}})
+    for (const auto& [column, width] :
+         {std::pair{Moment, 110}, {Station, 80}, {Number, 40}, {Configuration, 150}, {Value, 130}, {Sten, 40}})
         Table->setColumnWidth(column, width);
     Table->setMinimumWidth(560);
 
-    Shown = new QLabel(this);
-    Shown->setObjectName("Shown");
-    ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…");
-    ButtonCsv = Button(this, "ButtonCsv", "Zapisz jako CSV…");
-    ButtonExcel = Button(this, "ButtonExcel", "Zapisz jako Excel…");
-    ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
+    FActions = MakeOutputActions(this);
+    Shown = FActions.Shown;
+    ButtonDrukuj = FActions.Drukuj;
+    ButtonCsv = FActions.Csv;
+    ButtonExcel = FActions.Excel;
+    ButtonZamknij = FActions.Zamknij;
 
     auto* top = new QHBoxLayout;
     top->addWidget(codeLabel);
@@ -122,17 +116,10 @@ TProgressWindow::TProgressWindow(const TProgressServices& services, const QStrin
     auto* middle = new QHBoxLayout;
     middle->addWidget(chartGroup, 0, Qt::AlignTop);
     middle->addWidget(Table, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Shown, 1);
-    buttons->addWidget(ButtonDrukuj);
-    buttons->addWidget(ButtonCsv);
-    buttons->addWidget(ButtonExcel);
-    buttons->addSpacing(12);
-    buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(FActions.Row);
     resize(1240, 500);
 
     const auto guarded = [this](const std::function<void()>& handler) {
@@ -148,7 +135,6 @@ TProgressWindow::TProgressWindow(const TProgressServices& services, const QStrin
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { DrukujClick(); }));
     connect(ButtonCsv, &QPushButton::clicked, this, guarded([this] { ZapiszClick(false); }));
     connect(ButtonExcel, &QPushButton::clicked, this, guarded([this] { ZapiszClick(true); }));
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QWidget::close);
 
     ShowRuns();
     Reload();
@@ -183,11 +169,11 @@ void TProgressWindow::Reload()
     const int request = ++FRequests;
     Shown->setText("wczytywanie…");
     QPointer<TProgressWindow> window(this);
-    sources[std::size_t(index)].SubjectRuns(code, [window, request](const std::vector<TMeasuredRun>& runs,
-                                                                    const QString& problem) {
-        if (window)
-            TApplication::Guarded([&] { window->Loaded(request, runs, problem); });
-    });
+    sources[std::size_t(index)].SubjectRuns(
+        code, [window, request](const std::vector<TMeasuredRun>& runs, const QString& problem) {
+            if (window)
+                TApplication::Guarded([&] { window->Loaded(request, runs, problem); });
+        });
 }
 
 // Only the latest request's answer is shown.
@@ -239,20 +225,16 @@ void TProgressWindow::ShowRuns()
     Band->setText(!configuration ? QString("Pasmo norm pokazuje się dla jednej konfiguracji.")
                   : FBand        ? QString("Pasmo norm (steny 4–7): %1.").arg(FBand->Source)
                                  : QString("Stacja nie ma normy dla tej konfiguracji i miary: pasma norm nie ma."));
-    Shown->setText(FRuns.size() == FShown.size()
-                       ? QString("badań: %1").arg(FShown.size())
-                       : QString("badań: %1 z %2").arg(FShown.size()).arg(FRuns.size()));
-    const bool any = !FShown.empty();
-    ButtonDrukuj->setEnabled(any);
-    ButtonCsv->setEnabled(any);
-    ButtonExcel->setEnabled(any);
+    Shown->setText(FRuns.size() == FShown.size() ? QString("badań: %1").arg(FShown.size())
+                                                 : QString("badań: %1 z %2").arg(FShown.size()).arg(FRuns.size()));
+    FActions.Enable(!FShown.empty());
 }
 
 QStringList TProgressWindow::Dates() const
 {
     QStringList dates;
     for (const TMeasuredRun& run : FShown)
-        dates << run.RecordedAt.toString(DateFormat);
+        dates << run.RecordedAt.toLocalTime().toString(DateFormat);
     return dates;
 }
 
@@ -262,9 +244,8 @@ void TProgressWindow::DrawChart(const std::optional<TNormBand>& band)
     std::vector<TProgressPoint> points;
     for (const TMeasuredRun& run : FShown)
         points.push_back({run.RecordedAt.toSecsSinceEpoch(), run.Value(measure)});
-    FGeometry = LayOutProgressChart(points, band ? std::optional(band->Band) : std::nullopt,
-                                    IsReactionTime(measure), ChartWidth, ChartHeight,
-                                    ProgressDateWidth(WidestDate));
+    FGeometry = LayOutProgressChart(points, band ? std::optional(band->Band) : std::nullopt, IsReactionTime(measure),
+                                    ChartWidth, ChartHeight, ProgressDateWidth(WidestDate));
     QImage& image = Chart->Picture();
     if (image.size() != QSize(ChartWidth, ChartHeight))
         image = QImage(ChartWidth, ChartHeight, QImage::Format_RGB32);
@@ -282,9 +263,13 @@ void TProgressWindow::FillTable()
     for (int row = 0; row < int(FShown.size()); ++row) {
         const TMeasuredRun& run = FShown[std::size_t(row)];
         const std::optional<int>& sten = run.Sten(measure);
-        const QStringList texts{run.RecordedAt.toString("dd.MM.yyyy HH:mm"), run.Station, QString::number(run.Run),
-                                ConfigurationCaption(ConfigurationOf(run)), ValueText(measure, run.Value(measure)),
-                                sten ? QString::number(*sten) : QString(), RemarksText(run)};
+        const QStringList texts{run.RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm"),
+                                run.Station,
+                                QString::number(run.Run),
+                                ConfigurationCaption(ConfigurationOf(run)),
+                                ValueText(measure, run.Value(measure)),
+                                sten ? QString::number(*sten) : QString(),
+                                RemarksText(run)};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
             if (column == Number || column == Value || column == Sten)
@@ -307,7 +292,8 @@ std::vector<std::pair<QString, QString>> TProgressWindow::About() const
 void TProgressWindow::DrukujClick()
 {
     const TProgressReport report{About(), FGeometry, Dates(), FShown, ChosenMeasure()};
-    FServices.Print(this, "Drukuj przebieg badanego", [report](QPrinter& printer) { PrintProgressReport(printer, report); });
+    FServices.Print(this, "Drukuj przebieg badanego",
+                    [report](QPrinter& printer) { PrintProgressReport(printer, report); });
 }
 
 void TProgressWindow::ZapiszClick(bool excel)

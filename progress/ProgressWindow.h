@@ -6,6 +6,7 @@
 
 #include "Configuration.h"
 #include "MeasuredRun.h"
+#include "OutputActions.h"
 #include "ProgressChartLayout.h"
 #include "ProgressServices.h"
 
@@ -62,6 +63,7 @@ private:
     void ZapiszClick(bool excel);
 
     TProgressServices FServices;
+    TOutputActions FActions;
     std::optional<TConfiguration> FWanted;
     int FRequests = 0;
     std::vector<TMeasuredRun> FRuns;

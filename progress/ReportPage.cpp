@@ -123,11 +123,12 @@ void TReportPage::Row(const QStringList& cells, const std::vector<int>& widths, 
     int x = 0;
     for (std::size_t column = 0; column < widths.size(); ++column) {
         const QRect cell(x + 10, FY, widths[column] - 20, RowHeight);
-        const Qt::Alignment alignment =
-            (column < rightAligned.size() && rightAligned[column] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        FPainter.drawText(cell, alignment,
-                          FPainter.fontMetrics().elidedText(cells.value(qsizetype(column)), Qt::ElideRight,
-                                                            cell.width()));
+        const Qt::Alignment alignment = (column < rightAligned.size() && rightAligned[column] ? Qt::AlignRight
+                                                                                              : Qt::AlignLeft) |
+                                        Qt::AlignVCenter;
+        FPainter.drawText(
+            cell, alignment,
+            FPainter.fontMetrics().elidedText(cells.value(qsizetype(column)), Qt::ElideRight, cell.width()));
         x += widths[column];
     }
     FY += RowHeight;

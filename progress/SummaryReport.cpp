@@ -12,8 +12,8 @@ void PrintSummaryReport(QPrinter& printer, const std::vector<std::pair<QString, 
     page.Title("Zestawienie");
     page.Lines(about);
 
-    QStringList header{"Miara", "N", "brak", "średnia", "odch. std.", "kw. dolny", "mediana", "kw. górny", "min.",
-                       "maks."};
+    QStringList header{"Miara",     "N",       "brak",      "średnia", "odch. std.",
+                       "kw. dolny", "mediana", "kw. górny", "min.",    "maks."};
     std::vector<int> widths{420, 100, 90, 150, 150, 150, 150, 150, 120, 120};
     for (int sten = 1; sten <= 10; ++sten) {
         header << QString("st. %1").arg(sten);

@@ -18,17 +18,11 @@
 #include "FigureTexts.h"
 #include "HelpSection.h"
 #include "MeasuredRunsCsv.h"
+#include "OutputActions.h"
 #include "SummaryReport.h"
 #include "Workbooks.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 QComboBox* Choices(QWidget* parent, const char* name, const QString& any, std::initializer_list<int> values,
                    const QString& pattern)
@@ -84,13 +78,14 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
     OperatorEdit = new QLineEdit(this);
     OperatorEdit->setObjectName("OperatorEdit");
     OperatorEdit->setPlaceholderText("dowolny");
-    ButtonZestaw = Button(this, "ButtonZestaw", "Zestaw");
+    ButtonZestaw = new QPushButton("Zestaw", this);
+    ButtonZestaw->setObjectName("ButtonZestaw");
     ButtonZestaw->setDefault(true);
 
     Table = new QTableWidget(int(AllMeasures.size()), 0, this);
     Table->setObjectName("Table");
-    QStringList header{"Miara", "N", "brak danych", "Średnia", "Odch. std.", "Kwartyl dolny", "Mediana",
-                       "Kwartyl górny", "Min.", "Maks."};
+    QStringList header{"Miara",         "N",       "brak danych",   "Średnia", "Odch. std.",
+                       "Kwartyl dolny", "Mediana", "Kwartyl górny", "Min.",    "Maks."};
     for (int sten = 1; sten <= 10; ++sten)
         header << QString("St. %1").arg(sten);
     header << "Bez oceny";
@@ -106,13 +101,12 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
         Table->setColumnWidth(column, column < 10 ? 72 : 42);
     Table->setToolTip("Steny z najnowszej oceny każdego badania; „Bez oceny”: badania bez stenu tej miary");
 
-    Shown = new QLabel(this);
-    Shown->setObjectName("Shown");
-    Shown->setWordWrap(true);
-    ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…");
-    ButtonCsv = Button(this, "ButtonCsv", "Zapisz jako CSV…");
-    ButtonExcel = Button(this, "ButtonExcel", "Zapisz jako Excel…");
-    ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
+    FActions = MakeOutputActions(this);
+    Shown = FActions.Shown;
+    ButtonDrukuj = FActions.Drukuj;
+    ButtonCsv = FActions.Csv;
+    ButtonExcel = FActions.Excel;
+    ButtonZamknij = FActions.Zamknij;
 
     auto* filters = new QGridLayout;
     const auto add = [&](int row, int column, const QString& caption, QWidget* field) {
@@ -132,17 +126,10 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
     add(1, 6, "Operator:", OperatorEdit);
     filters->addWidget(ButtonZestaw, 1, 8);
     filters->setColumnStretch(9, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Shown, 1);
-    buttons->addWidget(ButtonDrukuj);
-    buttons->addWidget(ButtonCsv);
-    buttons->addWidget(ButtonExcel);
-    buttons->addSpacing(12);
-    buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(Table, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(FActions.Row);
     resize(1320, 400);
 
     const auto guarded = [this](const std::function<void()>& handler) {
@@ -159,7 +146,6 @@ TSummaryWindow::TSummaryWindow(const TProgressServices& services, QWidget* paren
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { DrukujClick(); }));
     connect(ButtonCsv, &QPushButton::clicked, this, guarded([this] { ZapiszClick(false); }));
     connect(ButtonExcel, &QPushButton::clicked, this, guarded([this] { ZapiszClick(true); }));
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QWidget::close);
 
     FillTable();
     ReadStations();
@@ -189,10 +175,7 @@ void TSummaryWindow::UpdateButtons()
     From->setEnabled(Period->isChecked());
     To->setEnabled(Period->isChecked());
     TempoBox->setEnabled(ProgrammeBox->currentData().toInt() == 1);
-    const bool any = FSummary.Runs > 0;
-    ButtonDrukuj->setEnabled(any);
-    ButtonCsv->setEnabled(any);
-    ButtonExcel->setEnabled(any);
+    FActions.Enable(FSummary.Runs > 0);
 }
 
 void TSummaryWindow::ReadStations()
@@ -224,11 +207,11 @@ void TSummaryWindow::Compute()
     const TRunGroupFilter filter = Filter();
     FAbout = About();
     QPointer<TSummaryWindow> window(this);
-    sources[std::size_t(index)].GroupRuns(filter, [window, request](const std::vector<TMeasuredRun>& runs,
-                                                                    const QString& problem) {
-        if (window)
-            TApplication::Guarded([&] { window->Loaded(request, runs, problem); });
-    });
+    sources[std::size_t(index)].GroupRuns(
+        filter, [window, request](const std::vector<TMeasuredRun>& runs, const QString& problem) {
+            if (window)
+                TApplication::Guarded([&] { window->Loaded(request, runs, problem); });
+        });
 }
 
 // Only the latest request's answer is shown.
@@ -239,8 +222,9 @@ void TSummaryWindow::Loaded(int request, const std::vector<TMeasuredRun>& runs, 
     FRuns = runs;
     FSummary = SummariseRuns(FRuns);
     FillTable();
-    Shown->setText(problem.isEmpty() ? QString("Badań: %1.").arg(QLocale(QLocale::Polish).toString(qint64(FRuns.size())))
-                                     : QString("Nie można odczytać badań: %1.").arg(problem));
+    Shown->setText(problem.isEmpty()
+                       ? QString("Badań: %1.").arg(QLocale(QLocale::Polish).toString(qint64(FRuns.size())))
+                       : QString("Nie można odczytać badań: %1.").arg(problem));
     UpdateButtons();
 }
 
@@ -264,7 +248,7 @@ std::vector<std::pair<QString, QString>> TSummaryWindow::About() const
     const QLocale polish(QLocale::Polish);
     return {{"Źródło", SourceBox->currentText()},
             {"Okres", filter.From.isValid() ? QString("%1 – %2").arg(polish.toString(filter.From, "d.MM.yyyy"),
-                                                                      polish.toString(filter.To, "d.MM.yyyy"))
+                                                                     polish.toString(filter.To, "d.MM.yyyy"))
                                             : QString("cały")},
             {"Stacja", StationBox->currentText()},
             {"Program", ProgrammeBox->currentText()},
@@ -287,10 +271,9 @@ void TSummaryWindow::ZapiszClick(bool excel)
     const std::vector<TMeasuredRun> runs = FRuns;
     const std::vector<std::pair<QString, QString>> about = FAbout;
     const TGroupSummary summary = FSummary;
-    FServices.Save(this, excel ? "Zapisz zestawienie jako Excel" : "Zapisz zestawienie jako CSV",
-                   excel ? "zestawienie.xlsx" : "zestawienie.csv",
-                   {excel ? "Skoroszyt Excel (*.xlsx)" : "CSV, jeden wiersz na miarę (*.csv)"},
-                   [excel, runs, about, summary](int) {
-                       return excel ? SummaryWorkbook(about, runs) : SummaryCsv(summary);
-                   });
+    FServices.Save(
+        this, excel ? "Zapisz zestawienie jako Excel" : "Zapisz zestawienie jako CSV",
+        excel ? "zestawienie.xlsx" : "zestawienie.csv",
+        {excel ? "Skoroszyt Excel (*.xlsx)" : "CSV, jeden wiersz na miarę (*.csv)"},
+        [excel, runs, about, summary](int) { return excel ? SummaryWorkbook(about, runs) : SummaryCsv(summary); });
 }

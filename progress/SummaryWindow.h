@@ -7,6 +7,7 @@
 #include "GroupSummary.h"
 #include "MeasuredRun.h"
 #include "MeasuredRuns.h"
+#include "OutputActions.h"
 #include "ProgressServices.h"
 
 class QCheckBox;
@@ -59,6 +60,7 @@ private:
     void ZapiszClick(bool excel);
 
     TProgressServices FServices;
+    TOutputActions FActions;
     int FRequests = 0;
     std::vector<TMeasuredRun> FRuns;
     TGroupSummary FSummary;

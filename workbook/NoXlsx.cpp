@@ -13,8 +13,9 @@ bool TXlsxBook::Available()
 
 TXlsxBook::TXlsxBook()
 {
-    throw std::runtime_error("Ta wersja programu nie zapisuje skoroszytów Excel (zbudowano ją bez biblioteki "
-                             "libxlsxwriter); zapisz wyniki jako CSV");
+    throw std::runtime_error(
+        "Ta wersja programu nie zapisuje skoroszytów Excel (zbudowano ją bez biblioteki "
+        "libxlsxwriter); zapisz wyniki jako CSV");
 }
 
 TXlsxBook::~TXlsxBook() = default;

@@ -110,8 +110,7 @@ void TXlsxBook::TSheet::Text(int row, int column, const QString& text, TStyle st
 
 void TXlsxBook::TSheet::Number(int row, int column, double value, TStyle style)
 {
-    Check(worksheet_write_number(Sheet(FSheet), lxw_row_t(row), lxw_col_t(column), value,
-                                 FBook.FState->Format(style)));
+    Check(worksheet_write_number(Sheet(FSheet), lxw_row_t(row), lxw_col_t(column), value, FBook.FState->Format(style)));
 }
 
 void TXlsxBook::TSheet::Moment(int row, int column, const QDateTime& moment)

@@ -47,21 +47,18 @@ void TestGroupStatistics::figures_data()
 
     QTest::newRow("even count: quartiles between values")
         << TValues{4, 1, 3, 2} << 4 << 0 << 2.5 << 1.2909944487358056 << 1.75 << 2.5 << 3.25 << 1.0 << 4.0;
-    QTest::newRow("six values, unsorted")
-        << TValues{41, 7, 39, 15, 40, 36} << 6 << 0 << 29.666666666666668 << 14.773850773128402 << 20.25 << 37.5
-        << 39.75 << 7.0 << 41.0;
+    QTest::newRow("six values, unsorted") << TValues{41, 7, 39, 15, 40, 36} << 6 << 0 << 29.666666666666668
+                                          << 14.773850773128402 << 20.25 << 37.5 << 39.75 << 7.0 << 41.0;
     // Reaction times of a run: 00,45, 01,02, 00,99 (see tst_measures).
-    QTest::newRow("odd count")
-        << TValues{45, 102, 99} << 3 << 0 << 82.0 << 32.07802986469088 << 72.0 << 99.0 << 100.5 << 45.0 << 102.0;
-    QTest::newRow("brak danych counted apart")
-        << TValues{std::nullopt, 45, std::nullopt, 102, 99} << 3 << 2 << 82.0 << 32.07802986469088 << 72.0 << 99.0
-        << 100.5 << 45.0 << 102.0;
+    QTest::newRow("odd count") << TValues{45, 102, 99} << 3 << 0 << 82.0 << 32.07802986469088 << 72.0 << 99.0 << 100.5
+                               << 45.0 << 102.0;
+    QTest::newRow("brak danych counted apart") << TValues{std::nullopt, 45, std::nullopt, 102, 99} << 3 << 2 << 82.0
+                                               << 32.07802986469088 << 72.0 << 99.0 << 100.5 << 45.0 << 102.0;
     QTest::newRow("one value: no deviation") << TValues{5} << 1 << 0 << 5.0 << None << 5.0 << 5.0 << 5.0 << 5.0 << 5.0;
     QTest::newRow("all equal") << TValues{44, 44, 44, 44} << 4 << 0 << 44.0 << 0.0 << 44.0 << 44.0 << 44.0 << 44.0
                                << 44.0;
-    QTest::newRow("skewed, an outlier")
-        << TValues{-3, 10, 250, 7, 7, 1000, 12} << 7 << 0 << 183.28571428571428 << 371.4151829088818 << 7.0 << 10.0
-        << 131.0 << -3.0 << 1000.0;
+    QTest::newRow("skewed, an outlier") << TValues{-3, 10, 250, 7, 7, 1000, 12} << 7 << 0 << 183.28571428571428
+                                        << 371.4151829088818 << 7.0 << 10.0 << 131.0 << -3.0 << 1000.0;
     QTest::newRow("nothing but brak danych")
         << TValues{std::nullopt, std::nullopt} << 0 << 2 << None << None << None << None << None << None << None;
     QTest::newRow("empty group") << TValues{} << 0 << 0 << None << None << None << None << None << None << None;

@@ -37,8 +37,8 @@ void TestProgressChartLayout::barsFollowTheDates()
 {
     // Days 0, 10 and 40: the second bar a quarter of the way along, a run without the
     // measure keeps its place and draws no bar.
-    const TProgressChartGeometry chart =
-        LayOut({{0, 45}, {10 * Day, std::nullopt}, {40 * Day, 60}, {30 * Day + 40 * Day, 50}});
+    const TProgressChartGeometry chart = LayOut(
+        {{0, 45}, {10 * Day, std::nullopt}, {40 * Day, 60}, {30 * Day + 40 * Day, 50}});
     QCOMPARE(chart.Lefts.size(), std::size_t(4));
     const int first = chart.Lefts.front();
     const int last = chart.Lefts.back();
@@ -82,8 +82,10 @@ void TestProgressChartLayout::barsNeverHideOneAnother()
     QVERIFY(chart.Lefts.front() >= ChartFirstBarLeft);
     QVERIFY(chart.Lefts.back() + chart.BarWidth <= W - 4);
     for (std::size_t i = 1; i < chart.Lefts.size(); ++i)
-        QVERIFY2(chart.Lefts[i] >= chart.Lefts[i - 1] + std::min(chart.BarWidth + 2, (W - 4 - ChartFirstBarLeft) / count),
-                 qPrintable(QString("bar %1 at %2, the one before at %3").arg(i).arg(chart.Lefts[i]).arg(chart.Lefts[i - 1])));
+        QVERIFY2(
+            chart.Lefts[i] >= chart.Lefts[i - 1] + std::min(chart.BarWidth + 2, (W - 4 - ChartFirstBarLeft) / count),
+            qPrintable(
+                QString("bar %1 at %2, the one before at %3").arg(i).arg(chart.Lefts[i]).arg(chart.Lefts[i - 1])));
 }
 
 void TestProgressChartLayout::scale_data()
@@ -92,10 +94,9 @@ void TestProgressChartLayout::scale_data()
     QTest::addColumn<long long>("greatest");
     QTest::addColumn<long long>("max");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("times: four hundredths") << true << 47LL << 48LL
-                                            << QStringList{"00,48", "00,36", "00,24", "00,12", "00,00"};
-    QTest::newRow("times: exact") << true << 120LL << 120LL
-                                  << QStringList{"01,20", "00,90", "00,60", "00,30", "00,00"};
+    QTest::newRow("times: four hundredths")
+        << true << 47LL << 48LL << QStringList{"00,48", "00,36", "00,24", "00,12", "00,00"};
+    QTest::newRow("times: exact") << true << 120LL << 120LL << QStringList{"01,20", "00,90", "00,60", "00,30", "00,00"};
     // Errors: 5 of them; the quarters are whole errors.
     QTest::newRow("counts: four whole ones") << false << 500LL << 800LL << QStringList{"8", "6", "4", "2", "0"};
     QTest::newRow("counts: one") << false << 100LL << 400LL << QStringList{"4", "3", "2", "1", "0"};

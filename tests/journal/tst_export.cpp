@@ -2,8 +2,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +9,7 @@
 #include "ResultsCsv.h"
 #include "RunReport.h"
 #include "TestFrame.h"
+#include "TestPoppler.h"
 
 // What leaves the console: CSV read back field by field, and printed reports looked at
 // through poppler's own tools.
@@ -83,17 +82,6 @@ QList<QStringList> ParseCsv(const QByteArray& bytes)
     if (!row.isEmpty() || !field.isEmpty())
         return {{"<last line without CR LF>"}};
     return rows;
-}
-
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return "<" + tool + " missing: scripts/install-deps installs poppler-utils>";
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace

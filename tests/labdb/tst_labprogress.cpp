@@ -163,7 +163,8 @@ void TestLabProgress::subjectsRunsOfEveryStation()
     rescored[std::size_t(TMeasure::Czas)] = 3;
     QCOMPARE(runs[3].Stens, rescored);
     // Every figure and moment as each station's journal gives it.
-    const std::vector<TMeasuredRun> local = BothJournals([](TJournal& journal) { return SubjectRuns(journal, "k-001"); });
+    const std::vector<TMeasuredRun> local = BothJournals(
+        [](TJournal& journal) { return SubjectRuns(journal, "k-001"); });
     QCOMPARE(Keys(local), Keys(runs));
     for (std::size_t i = 0; i < runs.size(); ++i) {
         QCOMPARE(runs[i].Values, local[i].Values);
@@ -185,13 +186,12 @@ void TestLabProgress::groupRunsAsTheJournalsGiveThem_data()
         set(made);
         return made;
     };
-    QTest::newRow("everything") << TRunGroupFilter{}
-                                << QStringList{"stacja-1/1", "stacja-1/2", "stacja-2/1", "stacja-1/3", "stacja-1/4",
-                                               "stacja-2/2"};
+    QTest::newRow("everything") << TRunGroupFilter{} << QStringList{"stacja-1/1", "stacja-1/2", "stacja-2/1",
+                                                                    "stacja-1/3", "stacja-1/4", "stacja-2/2"};
     QTest::newRow("February") << filter([](auto& f) { f.From = QDate(2025, 2, 1), f.To = QDate(2025, 2, 28); })
                               << QStringList{"stacja-1/2", "stacja-2/1", "stacja-1/3"};
-    QTest::newRow("the last day of March") << filter([](auto& f) { f.From = f.To = QDate(2025, 3, 31); })
-                                           << QStringList{"stacja-2/2"};
+    QTest::newRow("the last day of March")
+        << filter([](auto& f) { f.From = f.To = QDate(2025, 3, 31); }) << QStringList{"stacja-2/2"};
     QTest::newRow("one station") << filter([](auto& f) { f.Station = "stacja-2"; })
                                  << QStringList{"stacja-2/1", "stacja-2/2"};
     QTest::newRow("PR 1, 73 stimuli, tempo 70")
@@ -205,8 +205,7 @@ void TestLabProgress::groupRunsAsTheJournalsGiveThem()
     QFETCH(QStringList, expected);
     const std::vector<TMeasuredRun> runs = LabGroupRuns(*FLab, filter);
     QCOMPARE(Keys(runs), expected);
-    const std::vector<TMeasuredRun> local =
-        BothJournals([&](TJournal& journal) { return GroupRuns(journal, filter); });
+    const std::vector<TMeasuredRun> local = BothJournals([&](TJournal& journal) { return GroupRuns(journal, filter); });
     QCOMPARE(Keys(local), expected);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         QCOMPARE(runs[i].Values, local[i].Values);
@@ -234,7 +233,8 @@ void TestLabProgress::windowReadsTheLaboratory()
 
     // A laboratory that cannot be read is told in the window.
     settings.SavedUri = "postgresql://velmora@127.0.0.1:1/nic";
-    const TRunSource away = LabRunSource([settings] { return settings; }, [&worker]() -> TLabWorker& { return worker; });
+    const TRunSource away = LabRunSource([settings] { return settings; },
+                                         [&worker]() -> TLabWorker& { return worker; });
     TProgressWindow unread({[away] { return std::vector<TRunSource>{away}; }, {}, {}, {}}, "K-001", 0, std::nullopt,
                            nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(unread.Shown->text().startsWith("Nie można odczytać badań: "), 10000);

@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +23,12 @@
 #include "ImageBox.h"
 #include "Journal.h"
 #include "ModalCatcher.h"
+#include "Preferences.h"
 #include "ProgressChartDrawing.h"
 #include "ProgressWindow.h"
 #include "RunWindow.h"
 #include "SummaryWindow.h"
+#include "TestPoppler.h"
 #include "TestRuns.h"
 #include "TestWorkbook.h"
 #include "UnitForm.h"
@@ -76,17 +77,6 @@ int Mode(const QString& path)
 {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
-}
-
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return "<" + tool + " missing: scripts/install-deps installs poppler-utils>";
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QStringList Column(const QTableWidget* table, int column)
@@ -239,7 +229,9 @@ TProgressServices TestProgressWindows::Services(const QString& pdf)
 {
     TWindowProgress* progress = FForm->Journal().Progress;
     return {[progress] { return progress->Sources(); },
-            [](const TConfiguration&, TMeasure) { return std::optional<TNormBand>(TNormBand{{40, 55}, "Testowa"}); },
+            [](const TConfiguration&, TMeasure) {
+                return std::optional<TNormBand>(TNormBand{{40, 55}, "Testowa"});
+            },
             [this](QWidget*, const QString&, const QString& name, const QStringList&,
                    const std::function<QByteArray(int)>& content) {
                 QFile file(FFiles->filePath(name));
@@ -263,8 +255,8 @@ void TestProgressWindows::progressPrintedAsVectorAndSaved()
     const QString info = Poppler("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
     const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
-    for (const QString& expected : QStringList{"Przebieg badanego K-001", "Testowa", "10.01.2025 10:00",
-                                               "kod poprawiony", "00,41", "10.01.25"})
+    for (const QString& expected :
+         QStringList{"Przebieg badanego K-001", "Testowa", "10.01.2025 10:00", "kod poprawiony", "00,41", "10.01.25"})
         QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
     // The chart is drawn, not pasted: the page has no picture in it.
     const QString images = Poppler("pdfimages", {"-list", pdf});
@@ -330,28 +322,33 @@ void TestProgressWindows::summaryOfAPeriod()
 
 void TestProgressWindows::excelThroughTheFileDialog()
 {
-    const auto saveThroughTheDialog = [this](QPushButton* button, const QString& name) {
-        const QString path = FFiles->filePath(name);
-        WhenModalAppears([path](QWidget* dialog) {
+    // The dialog opens in the folder saved to last, with the name the console suggests,
+    // and is accepted as it is: what an operator who only presses Enter gets.
+    QSettings(PreferencesPath(), QSettings::IniFormat).setValue("Folder zapisu", FFiles->path());
+    const auto saveThroughTheDialog = [](QPushButton* button) {
+        QString chosen;
+        WhenModalAppears([&](QWidget* dialog) {
             if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                files->selectFile(path);
+                chosen = files->selectedFiles().value(0);
                 QMetaObject::invokeMethod(files, "accept");
             } else {
                 dialog->close();
             }
         });
         button->click();
-        return path;
+        return chosen;
     };
     FForm->Journal().ActionHistoria->trigger();
     THistoryDialog* history = FForm->Journal().History();
     QVERIFY(history->SelectRun(FRuns[1]));
-    const QString one = saveThroughTheDialog(history->ButtonZapiszExcel, "jedno.xlsx");
+    const QString one = saveThroughTheDialog(history->ButtonZapiszExcel);
+    QCOMPARE(one, FFiles->filePath("wynik-stacja-1-2-K-001.xlsx"));
     QCOMPARE(Mode(one), 0600);
     QCOMPARE(WorkbookSheetNames(ReadWorkbook(one)), (QStringList{"Wynik", "Bodźce"}));
 
     history->Table->selectAll();
-    const QString all = saveThroughTheDialog(history->ButtonZapiszExcel, "wszystkie.xlsx");
+    const QString all = saveThroughTheDialog(history->ButtonZapiszExcel);
+    QCOMPARE(all, FFiles->filePath("wyniki-5-badan.xlsx"));
     const QJsonArray rows = WorkbookSheet(ReadWorkbook(all), "Wyniki");
     QCOMPARE(rows.size(), qsizetype(1 + 5));
 
@@ -359,7 +356,8 @@ void TestProgressWindows::excelThroughTheFileDialog()
     TSummaryWindow* summary = FForm->Journal().Progress->Summary();
     summary->Period->setChecked(false);
     summary->ButtonZestaw->click();
-    const QString book = saveThroughTheDialog(summary->ButtonExcel, "zestawienie.xlsx");
+    const QString book = saveThroughTheDialog(summary->ButtonExcel);
+    QCOMPARE(book, FFiles->filePath("zestawienie.xlsx"));
     QCOMPARE(Mode(book), 0600);
     const QJsonArray sheets = ReadWorkbook(book);
     QCOMPARE(WorkbookSheetNames(sheets), (QStringList{"Zestawienie", "Badania"}));

@@ -36,8 +36,8 @@ inline TJournalRun TestRun(const TestRunSpec& spec)
     std::vector<TestFrameRecord> records;
     int answered = 0, sum = 0, longest = 0, shortest = 0xFFFF;
     for (const int time : spec.FTimes) {
-        records.push_back(time < 0 ? TestFrameRecord{0xFF, 0xFF} : TestFrameRecord{std::uint8_t(time / 100),
-                                                                                  std::uint8_t(time % 100)});
+        records.push_back(time < 0 ? TestFrameRecord{0xFF, 0xFF}
+                                   : TestFrameRecord{std::uint8_t(time / 100), std::uint8_t(time % 100)});
         if (time < 0)
             continue;
         ++answered;
