@@ -1,6 +1,10 @@
 #include "ConsoleCommandLine.h"
 
+#include <QCoreApplication>
+#include <QTextStream>
 #include <string_view>
+
+#include "NormImport.h"
 
 #include "Version.h"
 
@@ -9,6 +13,7 @@ namespace {
 std::string HelpText(std::string_view program)
 {
     return "Usage: " + std::string(program) + R"( [test]
+       )" + std::string(program) + R"( --import-norms FILE
        )" + std::string(program) + R"( --help | --version
 
 The console of the reaction-time test apparatus on a serial line. The window is
@@ -16,6 +21,13 @@ in Polish.
 
   test        demonstration mode: the detailed results page at once, with
               buttons that fill the table with random times
+  --import-norms FILE
+              import the norm sets of a CSV file (norma;program;bodźce;tempo;
+              miara;od;do;sten;centyl) into the results journal, each a new
+              version of its name, and make each the station's norms for the
+              test settings it covers that have none chosen; prints what was
+              imported, or every error of the file with its line, and exits
+              (status 0 when imported)
   --help      show this text and exit
   --version   show the version and exit
 
@@ -51,4 +63,20 @@ std::optional<std::string> AnswerWithoutWindow(int argc, const char* const* argv
     if (first == "--version")
         return VersionText();
     return std::nullopt;
+}
+
+std::optional<int> RunWithoutWindow(int argc, char** argv)
+{
+    if (argc < 2 || std::string_view(argv[1]) != "--import-norms")
+        return std::nullopt;
+    QCoreApplication application(argc, argv);
+    // The journal and the preferences are the window's own: the same folders.
+    QCoreApplication::setApplicationName("Velmora");
+    QTextStream out(stdout);
+    QTextStream errors(stderr);
+    if (argc != 3) {
+        errors << "Usage: " << argv[0] << " --import-norms FILE\n";
+        return 2;
+    }
+    return ImportNormsFromCommandLine(QString::fromLocal8Bit(argv[2]), out, errors);
 }

@@ -6,3 +6,8 @@ TWindowLabDb* MakeLabDb(QWidget* window, TSession& session, TWindowJournal* jour
 {
     return new TWindowLabDb(window, session, journal);
 }
+
+TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab)
+{
+    return lab;
+}

@@ -5,9 +5,13 @@
 // present but disabled, so the operator sees what this build lacks.
 
 class QWidget;
+class TLaboratoryGroup;
 class TSession;
 class TWindowJournal;
 class TWindowLabDb;
 
 // Null in a build without the database.
 TWindowLabDb* MakeLabDb(QWidget* window, TSession& session, TWindowJournal* journal);
+
+// The laboratory's part in scoring; null in a build without the database.
+TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab);

@@ -27,3 +27,8 @@ TWindowLabDb* MakeLabDb(QWidget* window, TSession&, TWindowJournal* journal)
     journal->MenuWyniki->setToolTipsVisible(true);
     return nullptr;
 }
+
+TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb*)
+{
+    return nullptr;
+}

@@ -2,8 +2,9 @@
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png, the shown result's run window,
-// opened from the history with "Pokaż", into velmora-run-window.png and its printed
-// report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
+// opened from the history with "Pokaż", into velmora-run-window.png (its "Ocena" too),
+// "Oceń ponownie" of that run into velmora-reassess.png, "Normy…" into
+// velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
 // connection test into velmora-lab-database.png and "Historia pracowni…" into
 // velmora-lab-history.png.
@@ -14,6 +15,8 @@
 // "Zestawienie…" of a demonstration journal, in a data and configuration folder of its
 // own, into velmora-subject-progress.png and velmora-summary.png, and nothing else.
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -26,11 +29,15 @@
 #include "Application.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
+#include "JournalNorms.h"
+#include "NormsDialog.h"
+#include "ReassessDialog.h"
 #include "RunReport.h"
 #include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
 #include "Session.h"
 #include "UnitForm.h"
+#include "WindowAssessment.h"
 #include "WindowJournal.h"
 
 namespace {
@@ -68,6 +75,20 @@ bool DoRun(TForm1& window)
     if (!received)
         QTextStream(stderr) << "no result came from the apparatus\n";
     return received;
+}
+
+// "Oceń ponownie" of the run shown, as its run window's button opens it.
+bool SaveReassess(TForm1& window, const QDir& folder)
+{
+    const TJournalRun& run = *window.Session().ShownRun();
+    std::vector<TStoredNormSet> sets;
+    for (TStoredNormSet& set : TJournalNorms(window.Journal().Journal()).Sets())
+        if (run.Settings && Covers(set.Set, *ConfigurationOf(*run.Settings)))
+            sets.push_back(std::move(set));
+    TReassessDialog dialog(run, sets, TNormChoices::Load(), &window);
+    dialog.show();
+    QApplication::processEvents();
+    return Save(&dialog, folder, "velmora-reassess.png");
 }
 
 }  // namespace
@@ -148,10 +169,16 @@ int main(int argc, char** argv)
         if (shown && shown->Run && history->SelectRun(shown->Run)) {
             history->ButtonPokaz->click();
             application.processEvents();
-            if (!Save(window.findChild<QWidget*>("RunWindow"), folder, "velmora-run-window.png"))
+            if (!Save(window.findChild<QWidget*>("RunWindow"), folder, "velmora-run-window.png") ||
+                !SaveReassess(window, folder))
                 return 1;
         }
     }
+    window.Assessment().ActionNormy->trigger();
+    application.processEvents();
+    if (!Save(window.Assessment().NormsDialog(), folder, "velmora-norms.png"))
+        return 1;
+    window.Assessment().NormsDialog()->close();
     if (!SaveLabDatabase(window, folder))
         return 1;
     if (const auto& shown = window.Session().ShownRun()) {

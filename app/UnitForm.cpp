@@ -15,6 +15,7 @@
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "Session.h"
+#include "WindowAssessment.h"
 #include "WindowJournal.h"
 
 TForm1* Form1 = nullptr;
@@ -335,6 +336,8 @@ void TForm1::FormCreate()
 
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
     FLabDb = MakeLabDb(this, *FSession, FJournal);
+    FAssessment = new TWindowAssessment(this, *FSession, FJournal);
+    FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
 }
 
 void TForm1::FormDestroy()

@@ -11,6 +11,8 @@ int main(int argc, char** argv)
         std::cout << *answer;
         return 0;
     }
+    if (const auto status = RunWithoutWindow(argc, argv))
+        return *status;
     TApplication application(argc, argv);
     TForm1 window(application.arguments().mid(1));
     TSignalCloser closer(&window);

@@ -1,7 +1,7 @@
 // The laboratory's history at the size of a large laboratory: 1,000,000 runs of 30
 // stations and 20,000 subjects on the server, and how long the history's pages take to
 // read, as the window reads them (a connection, the stations, the page and its count)
-// and the page alone on an open connection. Runs beside a throwaway PostgreSQL server:
+// and the page alone on an open connection; then the laboratory's own norms of one run. Runs beside a throwaway PostgreSQL server:
 // bench/run starts it with scripts/with-postgres.
 
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include "BenchLab.h"
 #include "BenchOptions.h"
 #include "BenchStats.h"
+#include "LabAssessment.h"
 #include "LabDatabase.h"
 #include "TestLabServer.h"
 
@@ -30,6 +31,45 @@ struct TCase {
     TLabHistoryFilter Filter;
     TLabHistoryPage Page;
 };
+
+// The laboratory's own norms for one run: the counts of its group (the first run of each
+// other subject in its settings) that make its percentile and sten of every measure, on
+// an open connection and as the console asks them, on a new one. Goal: under 50 ms.
+std::string MeasureNorms(const TLabAddress& address, int repeats)
+{
+    TGroupQuery query{{1, 49, 50}, "K-01234", {}, {}, {}};
+    const long long values[] = {4410, 200, 4700, 45, 44, 12, 85, 30, 0};
+    for (std::size_t i = 0; i < AllMeasures.size(); ++i)
+        query.Values[i] = values[i];
+    TGroupQuery year = query;
+    year.From = QDate(2022, 1, 1);
+    year.To = QDate(2022, 12, 31);
+    std::vector<double> open, asked, within;
+    TGroupCounts counts{};
+    TLabDatabase database(address);
+    database.Open();
+    for (int k = 0; k < repeats; ++k) {
+        open.push_back(Milliseconds([&] { counts = TLabAssessment(database).GroupCounts(query); }));
+        within.push_back(Milliseconds([&] { TLabAssessment(database).GroupCounts(year); }));
+        asked.push_back(Milliseconds([&] {
+            TLabDatabase fresh(address);
+            fresh.Open();
+            TLabAssessment(fresh).GroupCounts(query);
+        }));
+    }
+    const TRankCounts& mean = counts[std::size_t(TMeasure::SredniCzas)];
+    std::printf("  the laboratory's own norms of one run (PR 1, 49 stimuli, tempo 50: %lld subjects' first runs),"
+                " median of %d (slowest):\n"
+                "    every measure's counts on an open connection %6.1f ms (%6.1f); runs of one year %6.1f ms (%6.1f);"
+                " with a new connection %6.1f ms (%6.1f); mean reaction time at percentile %.1f, sten %d\n",
+                mean.Total, repeats, Percentile(open, 0.5), Percentile(open, 1.0), Percentile(within, 0.5),
+                Percentile(within, 1.0), Percentile(asked, 0.5), Percentile(asked, 1.0), *PercentileRank(mean),
+                *StenOfRank(mean));
+    return QString(",\"norms_ms\":%1,\"norms_connected_ms\":%2")
+        .arg(Percentile(open, 0.5), 0, 'f', 1)
+        .arg(Percentile(asked, 0.5), 0, 'f', 1)
+        .toStdString();
+}
 
 int Measure(int repeats)
 {
@@ -81,6 +121,7 @@ int Measure(int repeats)
                     history.Matching);
         json += QString(",\"%1_ms\":%2").arg(measured.Key).arg(Percentile(window, 0.5), 0, 'f', 1).toStdString();
     }
+    json += MeasureNorms(address, repeats);
     std::printf("{\"benchmark\":\"bench_lab_history\",\"runs\":%d%s}\n", LabRuns, json.c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "JournalRun.h"
+#include "SqlStatements.h"
 
 namespace {
 
@@ -34,16 +35,19 @@ QVariant Moment(const QDateTime& moment, TStoreDialect dialect)
 TGroupStatement GroupCountsStatement(const TGroupQuery& query, TStoreDialect dialect)
 {
     TGroupStatement statement;
+    const bool journal = dialect == TStoreDialect::Journal;
+    // Each store's cheapest count of the rows where a comparison holds: SQLite sums the
+    // comparison's 0 or 1, PostgreSQL filters its count.
+    const QString where = journal ? "coalesce(sum(%1), 0)" : "count(*) FILTER (WHERE %1)";
     QStringList counts;
     for (std::size_t i = 0; i < AllMeasures.size(); ++i) {
         const TMeasure measure = AllMeasures[i];
         const QString column = Column(measure);
         counts << QString("count(%1)").arg(column)
-               << QString("count(CASE WHEN %1 %2 ? THEN 1 END)").arg(column, LowerIsBetter(measure) ? ">" : "<")
-               << QString("count(CASE WHEN %1 = ? THEN 1 END)").arg(column);
+               << where.arg(QString("%1 %2 ?").arg(column, LowerIsBetter(measure) ? ">" : "<"))
+               << where.arg(column + " = ?");
         statement.Values << Value(query.Values[i]) << Value(query.Values[i]);
     }
-    const bool journal = dialect == TStoreDialect::Journal;
     QStringList conditions{"programme = ?", "stimuli = ?", "tempo = ?",
                            journal ? "subject_key <> lower(trim(?))" : "subject_key <> lower(btrim(?))"};
     statement.Values << query.Configuration.Programme << query.Configuration.Stimuli
@@ -62,12 +66,20 @@ TGroupStatement GroupCountsStatement(const TGroupQuery& query, TStoreDialect dia
     return statement;
 }
 
-TGroupCounts ReadGroupCounts(const QSqlQuery& row)
+TGroupCounts CountGroup(const QSqlDatabase& database, const TGroupQuery& query, TStoreDialect dialect)
 {
-    TGroupCounts counts;
+    const TGroupStatement statement = GroupCountsStatement(query, dialect);
+    QSqlQuery select = Prepare(database, statement.Sql);
+    for (const QVariant& value : statement.Values)
+        select.addBindValue(value);
+    Execute(select);
+    TGroupCounts counts{};
+    if (!select.next())
+        return counts;
     for (std::size_t i = 0; i < AllMeasures.size(); ++i) {
         const int at = int(3 * i);
-        counts[i] = {row.value(at + 1).toLongLong(), row.value(at + 2).toLongLong(), row.value(at).toLongLong()};
+        counts[i] = {select.value(at + 1).toLongLong(), select.value(at + 2).toLongLong(),
+                     select.value(at).toLongLong()};
     }
     return counts;
 }

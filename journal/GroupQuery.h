@@ -10,7 +10,7 @@
 #include "MeasureScore.h"
 #include "StoreDialect.h"
 
-class QSqlQuery;
+class QSqlDatabase;
 
 // The laboratory's own norms for one run: the first recorded run of each other subject
 // in the run's configuration (kept in first_runs by both stores), optionally those
@@ -34,5 +34,5 @@ struct TGroupStatement {
 };
 
 TGroupStatement GroupCountsStatement(const TGroupQuery& query, TStoreDialect dialect);
-// The counts in the one row of that statement, where the query has.
-TGroupCounts ReadGroupCounts(const QSqlQuery& row);
+// The counts on a connection to a store of the dialect. Throws TSqlFailure.
+TGroupCounts CountGroup(const QSqlDatabase& database, const TGroupQuery& query, TStoreDialect dialect);

@@ -364,6 +364,7 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
     std::vector<TJournalRun> loaded;
     try {
         QSqlQuery query = Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(RunColumns()));
+        TScoringReader scorings(Database(FConnection), TScoringReader::TKey::NewestOfRun);
         for (const qint64 number : runs) {
             query.addBindValue(number);
             Execute(query);
@@ -372,7 +373,7 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
             TJournalRun run = ReadRun(query);
             run.Run = number;
             query.finish();
-            run.Scoring = ReadNewestScoring(Database(FConnection), number);
+            run.Scoring = scorings.Read(number);
             loaded.push_back(std::move(run));
         }
     } catch (const TSqlFailure& failure) {

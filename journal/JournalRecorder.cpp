@@ -92,7 +92,9 @@ QString TJournalRecorder::RecordPending()
             TJournalRun& next = FUnrecorded.front();
             FJournal.Record(next);
             FSession.Recorded(next);
+            const TJournalRun recorded = std::move(next);
             FUnrecorded.erase(FUnrecorded.begin());
+            emit RunRecorded(recorded);
         }
     } catch (const TJournalError& error) {
         return error.Reason();

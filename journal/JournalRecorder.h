@@ -52,6 +52,8 @@ signals:
     void Amended();
     // Runs were recorded: a history shown may list them now.
     void Recorded();
+    // One run was recorded and has its number.
+    void RunRecorded(const TJournalRun& run);
     void UnrecordedChanged();
 
 private:

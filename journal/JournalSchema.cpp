@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "MeasureColumns.h"
+#include "FirstRunsSql.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
 
@@ -49,46 +49,7 @@ void ComputeFromFrames(const QSqlDatabase& database)
     }
 }
 
-// The configuration and subject of a run of runs, and its measures, as first_runs keeps
-// them; prefix names the row ("NEW." in a trigger).
-QString FirstRunValues(const QString& prefix)
-{
-    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), lower(trim(%1subject)), %1run, %1recorded_at, %2")
-        .arg(prefix, MeasureValuesSql(prefix));
-}
-
-QString FirstRunInsert()
-{
-    return "INSERT INTO first_runs (programme, stimuli, tempo, subject_key, run, recorded_at, " + MeasureColumns() + ")";
-}
-
-// Only the earlier of two runs stays: a subject's first run in a configuration.
-QString KeepEarlier()
-{
-    QStringList assignments{"run = excluded.run", "recorded_at = excluded.recorded_at"};
-    for (const QString& column : MeasureColumns().split(", "))
-        assignments << QString("%1 = excluded.%1").arg(column);
-    return " ON CONFLICT (programme, stimuli, tempo, subject_key) DO UPDATE SET " + assignments.join(", ") +
-           " WHERE excluded.recorded_at < first_runs.recorded_at OR (excluded.recorded_at = first_runs.recorded_at"
-           " AND excluded.run < first_runs.run)";
-}
-
-// A run that can stand in the laboratory's own norms; prefix names the row.
-QString NormRun(const QString& prefix)
-{
-    return QString("%1status = 'ok' AND %1programme IS NOT NULL AND %1stimuli IS NOT NULL AND trim(%1subject) <> ''")
-        .arg(prefix);
-}
-
-// The first run of a subject, whose code a correction changed, found again among runs.
-QString FirstRunOf(const QString& row)
-{
-    return FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
-           QString(" AND programme = %1.programme AND stimuli = %1.stimuli AND coalesce(tempo, 0) ="
-                   " coalesce(%1.tempo, 0) AND lower(trim(subject)) = lower(trim(%1.subject))"
-                   " ORDER BY recorded_at, run LIMIT 1")
-               .arg(row);
-}
+const TFirstRunsSql FirstRuns(TStoreDialect::Journal);
 
 QStringList AssessmentStatements()
 {
@@ -171,27 +132,20 @@ QStringList AssessmentStatements()
         " programme INTEGER NOT NULL,"
         " stimuli INTEGER NOT NULL,"
         " tempo INTEGER NOT NULL,"
-        " subject_key TEXT NOT NULL,"
-        " run INTEGER NOT NULL,"
-        " recorded_at TEXT NOT NULL," +
-            [] {
-                QStringList columns;
-                for (const QString& column : MeasureColumns().split(", "))
-                    columns << " " + column + " INTEGER,";
-                return columns.join("");
-            }() +
-            " PRIMARY KEY (programme, stimuli, tempo, subject_key)) WITHOUT ROWID",
-        "CREATE INDEX runs_subject_key ON runs(lower(trim(subject)))",
-        FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") + KeepEarlier(),
-        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs WHEN " + NormRun("NEW.") + " BEGIN " +
-            FirstRunInsert() + " VALUES (" + FirstRunValues("NEW.") + ")" + KeepEarlier() + "; END",
-        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs"
-        " WHEN lower(trim(OLD.subject)) <> lower(trim(NEW.subject)) AND NEW.programme IS NOT NULL"
-        " AND NEW.stimuli IS NOT NULL BEGIN"
-        " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
-        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (lower(trim(OLD.subject)),"
-        " lower(trim(NEW.subject))); " +
-            FirstRunOf("OLD") + "; " + FirstRunOf("NEW") + "; END",
+        " subject_key TEXT NOT NULL," +
+            FirstRuns.Columns("INTEGER") + " PRIMARY KEY (programme, stimuli, tempo, subject_key)) WITHOUT ROWID",
+        "CREATE INDEX runs_subject_key ON runs(" + FirstRuns.SubjectKey("") + ")",
+        FirstRuns.Insert() + " SELECT " + FirstRuns.Values("") + " FROM runs WHERE " + FirstRuns.NormRun("") +
+            FirstRuns.KeepEarlier(),
+        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs WHEN " + FirstRuns.NormRun("NEW.") + " BEGIN " +
+            FirstRuns.Insert() + " VALUES (" + FirstRuns.Values("NEW.") + ")" + FirstRuns.KeepEarlier() + "; END",
+        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs WHEN " + FirstRuns.SubjectKey("OLD.") +
+            " <> " + FirstRuns.SubjectKey("NEW.") +
+            " AND NEW.programme IS NOT NULL AND NEW.stimuli IS NOT NULL BEGIN"
+            " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
+            " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
+            FirstRuns.SubjectKey("OLD.") + ", " + FirstRuns.SubjectKey("NEW.") + "); " + FirstRuns.FirstRunOf("OLD") +
+            "; " + FirstRuns.FirstRunOf("NEW") + "; END",
         // For analysis: a row per measure of every scoring, the raw value in the
         // measure's unit (seconds, counts), latest for the newest scoring of its run.
         "CREATE VIEW run_scores AS SELECT r.station, s.run, coalesce(n.name, 'normy pracowni') AS norm_set,"

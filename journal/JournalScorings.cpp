@@ -47,48 +47,43 @@ void TJournalScorings::Record(qint64 run, TRunScoring& scoring)
 std::optional<TRunScoring> TJournalScorings::Newest(qint64 run)
 {
     std::optional<TRunScoring> newest;
-    FJournal.Read([&](const QSqlDatabase& database) { newest = ReadNewestScoring(database, run); });
+    FJournal.Read([&](const QSqlDatabase& database) {
+        newest = TScoringReader(database, TScoringReader::TKey::NewestOfRun).Read(run);
+    });
     return newest;
 }
 
 TGroupCounts TJournalScorings::GroupCounts(const TGroupQuery& query)
 {
     TGroupCounts counts{};
-    FJournal.Read([&](const QSqlDatabase& database) {
-        const TGroupStatement statement = GroupCountsStatement(query, TStoreDialect::Journal);
-        QSqlQuery select = Prepare(database, statement.Sql);
-        for (const QVariant& value : statement.Values)
-            select.addBindValue(value);
-        Execute(select);
-        if (select.next())
-            counts = ReadGroupCounts(select);
-    });
+    FJournal.Read([&](const QSqlDatabase& database) { counts = CountGroup(database, query, TStoreDialect::Journal); });
     return counts;
 }
 
-std::optional<TRunScoring> ReadScoring(const QSqlDatabase& database, const QString& condition,
-                                       const QVariantList& values)
+TScoringReader::TScoringReader(const QSqlDatabase& database, TKey key)
+    : FScoring(Prepare(database, "SELECT " + ScoringColumns("s.id", "n.name", "n.version") +
+                                     " FROM scorings s LEFT JOIN norm_sets n ON n.id = s.norm_set" +
+                                     (key == TKey::NewestOfRun ? " WHERE s.run = ? ORDER BY s.id DESC LIMIT 1"
+                                                               : " WHERE s.id = ?"))),
+      FScores(Prepare(database, "SELECT " + ScoreColumns() + " FROM scores WHERE scoring = ?"))
 {
-    QSqlQuery scoring = Prepare(database, "SELECT " + ScoringColumns("s.id", "n.name", "n.version") +
-                                              " FROM scorings s LEFT JOIN norm_sets n ON n.id = s.norm_set " +
-                                              condition);
-    for (const QVariant& value : values)
-        scoring.addBindValue(value);
-    Execute(scoring);
-    if (!scoring.next())
-        return std::nullopt;
-    TRunScoring found = ReadScoringRow(scoring);
-    scoring.finish();
-    QSqlQuery scores = Prepare(database, "SELECT " + ScoreColumns() + " FROM scores WHERE scoring = ?");
-    scores.addBindValue(found.Id);
-    Execute(scores);
-    while (scores.next())
-        found.Scores.push_back(ReadScoreRow(scores));
-    SortScores(found.Scores);
-    return found;
 }
 
-std::optional<TRunScoring> ReadNewestScoring(const QSqlDatabase& database, qint64 run)
+std::optional<TRunScoring> TScoringReader::Read(qint64 key)
 {
-    return ReadScoring(database, "WHERE s.run = ? ORDER BY s.id DESC LIMIT 1", {run});
+    FScoring.addBindValue(key);
+    Execute(FScoring);
+    if (!FScoring.next()) {
+        FScoring.finish();
+        return std::nullopt;
+    }
+    TRunScoring found = ReadScoringRow(FScoring);
+    FScoring.finish();
+    FScores.addBindValue(found.Id);
+    Execute(FScores);
+    while (FScores.next())
+        found.Scores.push_back(ReadScoreRow(FScores));
+    FScores.finish();
+    SortScores(found.Scores);
+    return found;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QVariantList>
+#include <QSqlQuery>
 #include <optional>
 
 #include "GroupQuery.h"
@@ -25,8 +25,17 @@ private:
     TJournal& FJournal;
 };
 
-// On a connection to the journal, throwing TSqlFailure: the first scoring a condition
-// picks ("WHERE ...", scorings as s), values bound in order; a run's newest.
-std::optional<TRunScoring> ReadScoring(const QSqlDatabase& database, const QString& condition,
-                                       const QVariantList& values);
-std::optional<TRunScoring> ReadNewestScoring(const QSqlDatabase& database, qint64 run);
+// Reads scorings on a connection to the journal, its statements prepared once for many
+// reads. Throws TSqlFailure.
+class TScoringReader {
+public:
+    // Which scoring a read takes: a run's newest, or one by its number.
+    enum class TKey { NewestOfRun, Scoring };
+
+    TScoringReader(const QSqlDatabase& database, TKey key);
+    std::optional<TRunScoring> Read(qint64 key);
+
+private:
+    QSqlQuery FScoring;
+    QSqlQuery FScores;
+};

@@ -77,6 +77,32 @@ QStringList FigureFields(const TJournalRun& run)
 const QStringList FigureColumns{"total_time", "errors",   "correct", "longest_s", "shortest_s",
                                 "mean_s",     "answered", "missed",  "median_s",  "std_dev_s"};
 
+// After every column the file had before, so nothing reading it by position moves: the
+// norms of the run's newest scoring, then each measure's sten and percentile.
+QStringList ScoreColumns()
+{
+    QStringList columns{"norm_set", "norm_version"};
+    for (const TMeasure measure : AllMeasures) {
+        const QString name = QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
+        columns << name + "_sten" << name + "_percentile";
+    }
+    return columns;
+}
+
+QStringList ScoreFields(const TJournalRun& run)
+{
+    if (!run.Scoring)
+        return QStringList(2 + 2 * qsizetype(AllMeasures.size()), QString());
+    const TRunScoring& scoring = *run.Scoring;
+    QStringList fields{CsvField(scoring.NormSetName()),
+                       scoring.IsLaboratory() ? QString() : QString::number(scoring.Version)};
+    for (const TMeasure measure : AllMeasures) {
+        const TMeasureScore* score = scoring.Of(measure);
+        fields << (score ? StenText(*score) : QString()) << (score ? PercentileShown(*score) : QString());
+    }
+    return fields;
+}
+
 }  // namespace
 
 QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
@@ -103,6 +129,7 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
     AddCsvLine(csv, header);
+    AddCsvLine(csv, header + ScoreColumns());
 
     for (const TJournalRun& run : runs) {
         QStringList fields = RunFields(run) + FigureFields(run);
@@ -110,6 +137,7 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());
         AddCsvLine(csv, fields);
+        AddCsvLine(csv, fields + ScoreFields(run));
     }
     return csv;
 }

@@ -12,26 +12,19 @@
 #include <vector>
 
 #include "ChartDrawing.h"
+#include "ProfileDrawing.h"
+#include "ReportPage.h"
 #include "SettingsText.h"
 
 namespace {
 
-// The page is drawn in tenths of a millimetre.
-constexpr int PerMm = 10;
-constexpr int LineStep = 50;
 constexpr int TableRowHeight = 42;
+// With a profile on the page the table is set closer, so the chart keeps room.
+constexpr int ScoredTableRowHeight = 34;
 constexpr int RowsPerBlock = 20;
 constexpr int Blocks = 5;  // 98 stimuli, the most a frame holds, fit in five columns
 
 using TFigures = std::vector<std::pair<QString, QString>>;
-
-QFont Font(double points, bool bold = false)
-{
-    QFont font("Liberation Sans");
-    font.setPixelSize(int(std::lround(points * 25.4 / 72.0 * PerMm)));
-    font.setBold(bold);
-    return font;
-}
 
 QString Number(double value, int decimals)
 {
@@ -45,13 +38,13 @@ QString Seconds(const std::optional<double>& hundredths)
 
 int DrawFigures(QPainter& painter, QRect column, const TFigures& figures)
 {
-    painter.setFont(Font(10));
+    painter.setFont(ReportFont(10));
     for (const auto& [name, value] : figures) {
         const QRect line(column.x(), column.y(), column.width(), LineStep);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, name);
-        painter.setFont(Font(10, true));
+        painter.setFont(ReportFont(10, true));
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, value);
-        painter.setFont(Font(10));
+        painter.setFont(ReportFont(10));
         column.translate(0, LineStep);
     }
     return column.y();
@@ -59,17 +52,17 @@ int DrawFigures(QPainter& painter, QRect column, const TFigures& figures)
 
 int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
 {
-    painter.setFont(Font(16, true));
+    painter.setFont(ReportFont(16, true));
     const QString title = run.Title();
     painter.drawText(QRect(0, 0, width, 80), Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.setFont(Font(10));
+    painter.setFont(ReportFont(10));
     painter.drawText(QRect(0, 0, width, 80), Qt::AlignRight | Qt::AlignVCenter, "Velmora 2.0");
 
     int y = 100;
     const auto line = [&](const QString& name, const QString& value) {
-        painter.setFont(Font(10));
+        painter.setFont(ReportFont(10));
         painter.drawText(QRect(0, y, 300, LineStep), Qt::AlignLeft | Qt::AlignVCenter, name);
-        painter.setFont(Font(10, true));
+        painter.setFont(ReportFont(10, true));
         painter.drawText(QRect(300, y, width - 300, LineStep), Qt::AlignLeft | Qt::AlignVCenter, value);
         y += LineStep;
     };
@@ -95,7 +88,7 @@ int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
     return y + 30;
 }
 
-int DrawTable(QPainter& painter, int y, int width, const QStringList& texts)
+int DrawTable(QPainter& painter, int y, int width, const QStringList& texts, int rowHeight)
 {
     const int blockWidth = width / Blocks;
     const int numberWidth = blockWidth / 3;
@@ -105,26 +98,26 @@ int DrawTable(QPainter& painter, int y, int width, const QStringList& texts)
         const int x = block * blockWidth;
         const int rows = std::min<int>(RowsPerBlock, int(texts.size()) - block * RowsPerBlock);
         painter.setPen(grid);
-        painter.fillRect(QRect(x, y, blockWidth - 20, TableRowHeight), QColor(225, 225, 225));
+        painter.fillRect(QRect(x, y, blockWidth - 20, rowHeight), QColor(225, 225, 225));
         for (int row = 0; row <= rows + 1; ++row)
-            painter.drawLine(x, y + row * TableRowHeight, x + blockWidth - 20, y + row * TableRowHeight);
+            painter.drawLine(x, y + row * rowHeight, x + blockWidth - 20, y + row * rowHeight);
         for (const int at : {x, x + numberWidth, x + blockWidth - 20})
-            painter.drawLine(at, y, at, y + (rows + 1) * TableRowHeight);
+            painter.drawLine(at, y, at, y + (rows + 1) * rowHeight);
         painter.setPen(Qt::black);
-        painter.setFont(Font(7, true));
-        painter.drawText(QRect(x, y, numberWidth, TableRowHeight), Qt::AlignCenter, "NR");
-        painter.drawText(QRect(x + numberWidth, y, blockWidth - 20 - numberWidth, TableRowHeight), Qt::AlignCenter,
+        painter.setFont(ReportFont(7, true));
+        painter.drawText(QRect(x, y, numberWidth, rowHeight), Qt::AlignCenter, "NR");
+        painter.drawText(QRect(x + numberWidth, y, blockWidth - 20 - numberWidth, rowHeight), Qt::AlignCenter,
                          "CZAS [SEK,SET]");
-        painter.setFont(Font(8, true));
+        painter.setFont(ReportFont(8, true));
         for (int row = 0; row < rows; ++row) {
             const int index = block * RowsPerBlock + row;
-            const int top = y + (row + 1) * TableRowHeight;
-            painter.drawText(QRect(x, top, numberWidth, TableRowHeight), Qt::AlignCenter, QString::number(index + 1));
-            painter.drawText(QRect(x + numberWidth, top, blockWidth - 20 - numberWidth, TableRowHeight),
+            const int top = y + (row + 1) * rowHeight;
+            painter.drawText(QRect(x, top, numberWidth, rowHeight), Qt::AlignCenter, QString::number(index + 1));
+            painter.drawText(QRect(x + numberWidth, top, blockWidth - 20 - numberWidth, rowHeight),
                              Qt::AlignCenter, texts[index]);
         }
     }
-    return y + (std::min<int>(RowsPerBlock, int(texts.size())) + 1) * TableRowHeight + 40;
+    return y + (std::min<int>(RowsPerBlock, int(texts.size())) + 1) * rowHeight + 40;
 }
 
 void DrawChartBox(QPainter& painter, QRect box, const TJournalRun& run)
@@ -136,7 +129,7 @@ void DrawChartBox(QPainter& painter, QRect box, const TJournalRun& run)
     try {
         DrawChart(chart, column, run.MeanText().toStdString(), run.LongestText().toStdString());
     } catch (const std::exception& error) {
-        painter.setFont(Font(10));
+        painter.setFont(ReportFont(10));
         painter.drawText(box.adjusted(0, 0, 0, -box.height() + 3 * LineStep), Qt::AlignLeft | Qt::AlignTop,
                          QString("Wykresu nie można narysować (%1).").arg(QString::fromUtf8(error.what())));
         return;
@@ -183,11 +176,13 @@ void PrintRunReport(QPrinter& printer, const TJournalRun& run)
                                        {"Mediana czasu reakcji", Seconds(statistics.Median)},
                                        {"Odchylenie standardowe", Seconds(statistics.StdDev)}});
         y = std::max(left, right) + 40;
-        y = DrawTable(painter, y, width, run.StimulusTexts());
+        if (run.Scoring)
+            y += DrawProfile(painter, y, width, *run.Scoring) + 30;
+        y = DrawTable(painter, y, width, run.StimulusTexts(), run.Scoring ? ScoredTableRowHeight : TableRowHeight);
         DrawChartBox(painter, QRect(0, y, width, height - 60 - y), run);
     }
 
-    painter.setFont(Font(7));
+    painter.setFont(ReportFont(7));
     painter.setPen(QColor(90, 90, 90));
     painter.drawText(QRect(0, height - 40, width, 40), Qt::AlignLeft | Qt::AlignBottom,
                      "Wydrukowano " + QLocale(QLocale::Polish).toString(QDateTime::currentDateTime(), "d MMMM yyyy, HH:mm"));

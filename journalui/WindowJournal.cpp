@@ -88,6 +88,10 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
                            [this](const TJournalRun& run, QWidget* over) { Print(run, over); },
                            [this](const TJournalRun& run, QWidget* over) { return AskNote(run.Run, run.Note, over); },
                            [this](const TJournalRun& run) { return run.Run && run.Station == Station(); },
+                           [this](const TJournalRun& run, QWidget* over) {
+                               if (FReassess)
+                                   FReassess(run, over);
+                           },
                            [this](const TJournalRun& run, QWidget* over) { SaveRunsAsExcel({run}, over); },
                            [this](const TJournalRun& run) {
                                // The laboratory's runs are every station's, this one's among them.
@@ -321,6 +325,26 @@ bool TWindowJournal::SaveToFilesBeforeClosing()
 TRunWindow* TWindowJournal::ShowRun(const TJournalRun& run)
 {
     return FRunWindows.Show(run);
+}
+
+void TWindowJournal::RunScored(const TJournalRun& run)
+{
+    FSession.Scored(run);
+    if (TRunWindow* window = FRunWindows.Find(run); window && run.Scoring)
+        window->ShowScoring(*run.Scoring);
+    if (FHistory && FHistory->isVisible())
+        FHistory->Reload();
+}
+
+void TWindowJournal::RunNotScored(const TJournalRun& run, const QString& problem)
+{
+    if (TRunWindow* window = FRunWindows.Find(run))
+        window->ShowScoringProblem(problem);
+}
+
+void TWindowJournal::SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess)
+{
+    FReassess = std::move(reassess);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)

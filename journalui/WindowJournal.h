@@ -57,6 +57,12 @@ public:
     // showing only what its apparatus sent in this session; raises the run's window when
     // it is open. Nothing opens (nullptr) for a damaged reception.
     TRunWindow* ShowRun(const TJournalRun& run);
+    // A run of this station's was scored, or a scoring asked for failed: the run shown
+    // and the run's window, when open, follow.
+    void RunScored(const TJournalRun& run);
+    void RunNotScored(const TJournalRun& run, const QString& problem);
+    // What "Oceń ponownie…" of a run window does: the assessment's, once it is there.
+    void SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess);
 
     // Asked before the window closes: true when it may. With receptions the journal has
     // not recorded the operator chooses to try the journal again (the window stays open
@@ -138,5 +144,6 @@ private:
     TJournalRecorder FRecorder;
     QString FStatusLine;
     QPointer<THistoryDialog> FHistory;
+    std::function<void(const TJournalRun&, QWidget*)> FReassess;
     TRunWindows FRunWindows;
 };

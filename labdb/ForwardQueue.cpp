@@ -279,8 +279,9 @@ std::vector<TForwardedScoring> TForwardQueue::NextScorings(int limit)
         while (query.next())
             found.emplace_back(query.value(0).toLongLong(), query.value(1).toLongLong());
         query.finish();
+        TScoringReader reader(Database(), TScoringReader::TKey::Scoring);
         for (const auto& [id, run] : found)
-            if (std::optional<TRunScoring> scoring = ReadScoring(Database(), "WHERE s.id = ?", {id}))
+            if (std::optional<TRunScoring> scoring = reader.Read(id))
                 scorings.push_back({run, std::move(*scoring)});
     } catch (const TSqlFailure& failure) {
         Fail(FPath, failure.Error);

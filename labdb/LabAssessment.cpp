@@ -162,15 +162,8 @@ void TLabAssessment::StoreScorings(const QString& station, const std::vector<TFo
 TGroupCounts TLabAssessment::GroupCounts(const TGroupQuery& query)
 {
     TGroupCounts counts{};
-    FDatabase.Work([&](const QSqlDatabase& database) {
-        const TGroupStatement statement = GroupCountsStatement(query, TStoreDialect::Laboratory);
-        QSqlQuery select = Prepare(database, statement.Sql);
-        for (const QVariant& value : statement.Values)
-            select.addBindValue(value);
-        Execute(select);
-        if (select.next())
-            counts = ReadGroupCounts(select);
-    });
+    FDatabase.Work(
+        [&](const QSqlDatabase& database) { counts = CountGroup(database, query, TStoreDialect::Laboratory); });
     return counts;
 }
 

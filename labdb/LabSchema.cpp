@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <array>
 
-#include "MeasureColumns.h"
+#include "FirstRunsSql.h"
 #include "RunStensSchema.h"
 
 namespace {
@@ -16,54 +16,15 @@ QString HundredthsFromText(const QString& column)
         .arg(column);
 }
 
-QString MeasureColumnsOfType(const QString& type)
-{
-    QStringList columns;
-    for (const QString& column : MeasureColumns().split(", "))
-        columns << QString(" %1 %2,").arg(column, type);
-    return columns.join("");
-}
+const TFirstRunsSql FirstRuns(TStoreDialect::Laboratory);
 
-// The configuration, subject and measures of a run as first_runs keeps them; prefix
-// names the row ("NEW." in a trigger).
-QString FirstRunValues(const QString& prefix)
+// Each subject's first run per configuration among the runs of a table; one row each, so
+// that an upsert touches a row once.
+QString FirstRunsOf(const QString& table)
 {
-    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), lower(btrim(%1subject)), %1station, %1local_run,"
-                   " %1recorded_at, %2")
-        .arg(prefix, MeasureValuesSql(prefix));
-}
-
-QString FirstRunInsert()
-{
-    return "INSERT INTO first_runs (programme, stimuli, tempo, subject_key, station, local_run, recorded_at, " +
-           MeasureColumns() + ")";
-}
-
-QString KeepEarlier()
-{
-    QStringList assignments{"station = excluded.station", "local_run = excluded.local_run",
-                            "recorded_at = excluded.recorded_at"};
-    for (const QString& column : MeasureColumns().split(", "))
-        assignments << QString("%1 = excluded.%1").arg(column);
-    return " ON CONFLICT (programme, stimuli, tempo, subject_key) DO UPDATE SET " + assignments.join(", ") +
-           " WHERE (excluded.recorded_at, excluded.station, excluded.local_run) <"
-           " (first_runs.recorded_at, first_runs.station, first_runs.local_run)";
-}
-
-QString NormRun(const QString& prefix)
-{
-    return QString("%1status = 'ok' AND %1programme IS NOT NULL AND %1stimuli IS NOT NULL AND btrim(%1subject) <> ''")
-        .arg(prefix);
-}
-
-// The first run of the subject of a row whose code a correction changed, found again.
-QString FirstRunOf(const QString& row)
-{
-    return FirstRunInsert() + " SELECT " + FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
-           QString(" AND programme = %1.programme AND stimuli = %1.stimuli AND coalesce(tempo, 0) ="
-                   " coalesce(%1.tempo, 0) AND lower(btrim(subject)) = lower(btrim(%1.subject))"
-                   " ORDER BY recorded_at, station, local_run LIMIT 1")
-               .arg(row);
+    const QString key = "programme, stimuli, coalesce(tempo, 0), " + FirstRuns.SubjectKey("");
+    return QString("SELECT DISTINCT ON (%1) %2 FROM %3 WHERE %4 ORDER BY %1, recorded_at, station, local_run")
+        .arg(key, FirstRuns.Values(""), table, FirstRuns.NormRun(""));
 }
 
 QStringList AssessmentStatements()
@@ -131,28 +92,24 @@ QStringList AssessmentStatements()
         " programme integer NOT NULL,"
         " stimuli integer NOT NULL,"
         " tempo integer NOT NULL,"
-        " subject_key text NOT NULL,"
-        " station text NOT NULL,"
-        " local_run bigint NOT NULL,"
-        " recorded_at timestamptz NOT NULL," +
-            MeasureColumnsOfType("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
-        "CREATE INDEX runs_subject_key ON runs (lower(btrim(subject)))",
-        FirstRunInsert() + " SELECT DISTINCT ON (programme, stimuli, coalesce(tempo, 0), lower(btrim(subject))) " +
-            FirstRunValues("") + " FROM runs WHERE " + NormRun("") +
-            " ORDER BY programme, stimuli, coalesce(tempo, 0), lower(btrim(subject)), recorded_at, station,"
-            " local_run",
-        "CREATE OR REPLACE FUNCTION first_runs_recorded() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + FirstRunInsert() +
-            " VALUES (" + FirstRunValues("NEW.") + ")" + KeepEarlier() + "; RETURN NULL; END $$",
-        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs FOR EACH ROW WHEN (" + NormRun("NEW.") +
-            ") EXECUTE FUNCTION first_runs_recorded()",
+        " subject_key text NOT NULL," +
+            FirstRuns.Columns("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
+        "CREATE INDEX runs_subject_key ON runs (" + FirstRuns.SubjectKey("") + ")",
+        FirstRuns.Insert() + " " + FirstRunsOf("runs"),
+        // Once per statement, for all the runs it brought: a station's batch, or a
+        // million runs copied in at once, is one upsert.
+        "CREATE OR REPLACE FUNCTION first_runs_arrived() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+            FirstRuns.Insert() + " " + FirstRunsOf("arrived") + FirstRuns.KeepEarlier() + "; RETURN NULL; END $$",
+        "CREATE TRIGGER first_runs_arrived AFTER INSERT ON runs REFERENCING NEW TABLE AS arrived"
+        " FOR EACH STATEMENT EXECUTE FUNCTION first_runs_arrived()",
         "CREATE OR REPLACE FUNCTION first_runs_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
-        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (lower(btrim(OLD.subject)),"
-        " lower(btrim(NEW.subject))); " +
-            FirstRunOf("OLD") + "; " + FirstRunOf("NEW") + "; RETURN NULL; END $$",
-        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs FOR EACH ROW"
-        " WHEN (lower(btrim(OLD.subject)) IS DISTINCT FROM lower(btrim(NEW.subject)) AND NEW.programme IS NOT NULL"
-        " AND NEW.stimuli IS NOT NULL) EXECUTE FUNCTION first_runs_corrected()",
+        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
+            FirstRuns.SubjectKey("OLD.") + ", " + FirstRuns.SubjectKey("NEW.") + "); " + FirstRuns.FirstRunOf("OLD") +
+            "; " + FirstRuns.FirstRunOf("NEW") + "; RETURN NULL; END $$",
+        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs FOR EACH ROW WHEN (" +
+            FirstRuns.SubjectKey("OLD.") + " IS DISTINCT FROM " + FirstRuns.SubjectKey("NEW.") +
+            " AND NEW.programme IS NOT NULL AND NEW.stimuli IS NOT NULL) EXECUTE FUNCTION first_runs_corrected()",
         // For analysis: a row per measure of every scoring, the raw value in the
         // measure's unit (seconds, counts), latest for the newest scoring of its run.
         "CREATE VIEW run_scores AS SELECT s.station, s.local_run AS run,"

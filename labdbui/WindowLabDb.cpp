@@ -5,6 +5,10 @@
 #include <QMenu>
 
 #include "Application.h"
+#include "LabAddress.h"
+#include "LabAssessment.h"
+#include "LabDatabase.h"
+#include "LabDbError.h"
 #include "LabDatabaseDialog.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
@@ -83,6 +87,26 @@ TWindowLabDb::~TWindowLabDb()
         FWorker->Interrupt();
     FForwarder.reset();
     FWorker.reset();
+}
+
+void TWindowLabDb::GroupCounts(const TGroupQuery& query, TAnswer answer)
+{
+    Worker().Post([uri = FSettings.Uri(), query, answer](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        try {
+            TLabDatabase database(TLabAddress::Parse(uri));
+            database.Open(cancelled);
+            const TGroupCounts counts = TLabAssessment(database).GroupCounts(query);
+            return [answer, counts] { answer(counts, QString()); };
+        } catch (const TLabDbError& error) {
+            return [answer, reason = error.Reason()] { answer(std::nullopt, reason); };
+        }
+    });
+}
+
+void TWindowLabDb::Kept()
+{
+    if (FForwarder)
+        FForwarder->Nudge();
 }
 
 TLabHistoryDialog* TWindowLabDb::LabHistory() const

@@ -6,6 +6,7 @@
 
 #include "ForwardStatus.h"
 #include "LabSettings.h"
+#include "RunScorer.h"
 
 class QAction;
 class QWidget;
@@ -19,8 +20,9 @@ class TWindowJournal;
 // The laboratory database in the main window: "Historia pracowni…" and "Baza
 // laboratorium…" in the menu "Wyniki", the forwarder of the window's journal, told of
 // every run the window records, and its status in the history windows and the
-// settings dialog, never in a message box.
-class TWindowLabDb : public QObject {
+// settings dialog, never in a message box. The laboratory's own norms come from here
+// when the station forwards.
+class TWindowLabDb : public QObject, public TLaboratoryGroup {
 public:
     TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal);
     ~TWindowLabDb() override;
@@ -30,6 +32,10 @@ public:
     // The dialogs, once opened and while they are.
     TLabHistoryDialog* LabHistory() const;
     TLabDatabaseDialog* DatabaseDialog() const;
+
+    bool IsConfigured() const override { return FSettings.IsConfigured(); }
+    void GroupCounts(const TGroupQuery& query, TAnswer answer) override;
+    void Kept() override;
 
     QAction* ActionHistoriaPracowni;
     QAction* ActionBazaLaboratorium;

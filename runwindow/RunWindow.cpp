@@ -15,6 +15,7 @@
 #include "ChartDrawing.h"
 #include "ImageBox.h"
 #include "ResultsGrid.h"
+#include "RunAssessment.h"
 #include "RunFigures.h"
 #include "RunIdentity.h"
 #include "ShownTable.h"
@@ -72,6 +73,15 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     chartLayout->addWidget(ChartProblem);
     DrawChart();
 
+    Ocena = new TRunAssessment(this);
+    Ocena->Show(run.Scoring);
+    const bool ownRun = FCommands.MayAttachNote && FCommands.MayAttachNote(run);
+    Ocena->ButtonOcen->setEnabled(FCommands.Reassess && ownRun);
+    Ocena->ButtonOcen->setToolTip(Ocena->ButtonOcen->isEnabled()
+                                      ? QString("Ocenia badanie według innej normy albo norm pracowni; "
+                                                "poprzednie oceny zostają zapisane")
+                                      : QString("Badanie ocenia stacja, która je zapisała"));
+
     ButtonZapisz = Button(this, "ButtonZapisz", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"));
     ButtonZapiszExcel = Button(this, "ButtonZapiszExcel", "Zapisz jako Excel…");
     ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…", QKeySequence("Ctrl+P"));
@@ -103,6 +113,7 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     layout->addWidget(Header);
     layout->addWidget(Remarks);
     layout->addLayout(middle, 1);
+    layout->addWidget(Ocena);
     layout->addLayout(buttons);
 
     const auto guarded = [this](const std::function<void()>& handler) {
@@ -120,7 +131,20 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
                     ShowRemarks();
                 }
             }));
+    connect(Ocena->ButtonOcen, &QPushButton::clicked, this, guarded([this] { FCommands.Reassess(FRun, this); }));
     connect(ButtonZamknij, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TRunWindow::ShowScoring(const TRunScoring& scoring)
+{
+    FRun.Scoring = scoring;
+    Ocena->Show(scoring);
+}
+
+void TRunWindow::ShowScoringProblem(const QString& problem)
+{
+    if (!FRun.Scoring)
+        Ocena->Show(std::nullopt, problem);
 }
 
 void TRunWindow::ShowRemarks()

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class TImage;
 class TResultsGrid;
+class TRunAssessment;
 class TRunFigures;
 
 // What "Zapisz wyniki jako…" and "Drukuj…" of a run window do with its run: the
@@ -21,6 +22,9 @@ struct TRunCommands {
     // operator gave it up. Only the station that recorded a run attaches notes to it.
     std::function<std::optional<QString>(const TJournalRun&, QWidget*)> AttachNote;
     std::function<bool(const TJournalRun&)> MayAttachNote;
+    // Asks which norms to score the run against and scores it; the window is told
+    // (ShowScoring) once it is. Only the station that recorded a run scores it.
+    std::function<void(const TJournalRun&, QWidget*)> Reassess;
     // "Zapisz jako Excel…": the run's workbook.
     std::function<void(const TJournalRun&, QWidget*)> SaveExcel;
     // "Przebieg badanego…": every run of the run's subject.
@@ -40,6 +44,9 @@ public:
     // What "Kopiuj tabelę" puts on the clipboard: the run's identity, then the table as
     // the main window's "Kopiuj tabelę" copies it.
     QString TableText() const;
+    // The run's newest scoring, or why a scoring asked for was not made.
+    void ShowScoring(const TRunScoring& scoring);
+    void ShowScoringProblem(const QString& problem);
 
     QLabel* Header;
     // A corrected code and the run's note; hidden when there is neither.
@@ -49,6 +56,7 @@ public:
     TImage* Chart;
     // Instead of the chart when it cannot be drawn, saying why.
     QLabel* ChartProblem;
+    TRunAssessment* Ocena;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonZapiszExcel;
     QPushButton* ButtonDrukuj;

@@ -17,3 +17,9 @@ TRunWindow* TRunWindows::Show(const TJournalRun& run)
     window->activateWindow();
     return window;
 }
+
+TRunWindow* TRunWindows::Find(const TJournalRun& run) const
+{
+    const auto open = FOpen.find({run.Station, run.Run});
+    return open == FOpen.end() ? nullptr : open->second.data();
+}

@@ -19,6 +19,8 @@ public:
     // Opens the run's window or raises the one open. A damaged reception has nothing to
     // show: nothing opens (nullptr).
     TRunWindow* Show(const TJournalRun& run);
+    // The run's window, when it is open.
+    TRunWindow* Find(const TJournalRun& run) const;
 
 private:
     QWidget* FOwner;

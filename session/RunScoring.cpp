@@ -46,6 +46,23 @@ QString TRunScoring::NormText() const
     return QString("%1 (%2), %3").arg(NormSetName(), source, PeriodText());
 }
 
+QString TRunScoring::NormTextOf(const TMeasureScore& score) const
+{
+    if (!IsLaboratory())
+        return QString("%1, wersja %2").arg(NormSet).arg(Version);
+    if (score.Outcome == TScoreOutcome::NoData)
+        return NormSetName();
+    if (score.GroupSize < EnoughForNorms)
+        return QString("%1, mało danych (N=%2)").arg(NormSetName()).arg(score.GroupSize);
+    return QString("%1, N=%2").arg(NormSetName()).arg(score.GroupSize);
+}
+
+QString TRunScoring::MadeText() const
+{
+    return QString("Ocena z %1, operator %2")
+        .arg(ScoredAt.toLocalTime().toString("d.MM.yyyy HH:mm"), Operator.isEmpty() ? QString("?") : Operator);
+}
+
 const TMeasureScore* TRunScoring::Of(TMeasure measure) const
 {
     for (const TMeasureScore& score : Scores)
@@ -68,6 +85,31 @@ TRunScoring::TGroupSource TRunScoring::GroupSourceFromName(const QString& name)
 {
     return name == "laboratory" ? TGroupSource::Laboratory : name == "journal" ? TGroupSource::Journal
                                                                                 : TGroupSource::None;
+}
+
+QString RawText(const TMeasureScore& score)
+{
+    return score.Raw ? QString::fromStdString(MeasureText(score.Measure, *score.Raw)) : QString();
+}
+
+QString StenText(const TMeasureScore& score)
+{
+    return score.Sten ? QString::number(*score.Sten) : QString();
+}
+
+QString PercentileShown(const TMeasureScore& score)
+{
+    return score.Percentile ? QString::fromStdString(PercentileText(*score.Percentile)) : QString();
+}
+
+QString WordOf(const TMeasureScore& score)
+{
+    return QString::fromStdString(ScoreWord(score));
+}
+
+QString CaptionOf(TMeasure measure)
+{
+    return QString::fromUtf8(MeasureCaption(measure).data(), qsizetype(MeasureCaption(measure).size()));
 }
 
 QString OutcomeName(TScoreOutcome outcome)

@@ -33,12 +33,27 @@ struct TRunScoring {
     QString NormText() const;
     // "od 1.01.2024 do 31.12.2024", "od 1.01.2024", "do 31.12.2024", "cały okres".
     QString PeriodText() const;
+    // The norms a measure was scored against: "Kierowcy kat. C 2019, wersja 2";
+    // "normy pracowni, N=154", and below EnoughForNorms "normy pracowni, mało danych (N=12)".
+    QString NormTextOf(const TMeasureScore& score) const;
+    // "Ocena z 4.03.2025 10:12, operator ola" (in this computer's time).
+    QString MadeText() const;
     // The score of a measure, when the scoring has one.
     const TMeasureScore* Of(TMeasure measure) const;
     // The stores' words for where the group came from: "laboratory", "journal", empty.
     QString GroupSourceName() const;
     static TGroupSource GroupSourceFromName(const QString& name);
 };
+
+// As the run window, the report and the exports show a score: the raw value ("00,45",
+// "42"), the sten, the percentile ("84,6"), and the band or what stands for it
+// ("przeciętny", "poza tabelą", "brak danych"); empty where there is none.
+QString RawText(const TMeasureScore& score);
+QString StenText(const TMeasureScore& score);
+QString PercentileShown(const TMeasureScore& score);
+QString WordOf(const TMeasureScore& score);
+// "Średni czas reakcji".
+QString CaptionOf(TMeasure measure);
 
 // The stores' words for an outcome: "scored", "no_data", "outside_table", "no_group".
 QString OutcomeName(TScoreOutcome outcome);

@@ -74,3 +74,9 @@ void TSession::Recorded(const TJournalRun& run)
     if (FShownRun && !FShownRun->Run && FShownRun->IsSameReception(run))
         FShownRun->Run = run.Run;
 }
+
+void TSession::Scored(const TJournalRun& run)
+{
+    if (FShownRun && FShownRun->Run == run.Run && FShownRun->IsSameReception(run))
+        FShownRun->Scoring = run.Scoring;
+}

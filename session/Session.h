@@ -55,6 +55,8 @@ public:
     const TShownTable& Table() const { return FTable; }
     // The journal gave a reception its number; the run shown takes it if it is that one.
     void Recorded(const TJournalRun& run);
+    // A recorded run was scored; the run shown takes its scoring if it is that one.
+    void Scored(const TJournalRun& run);
 
 signals:
     void RunAwaitedChanged(bool awaited);

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <vector>
 
@@ -16,6 +18,7 @@ private slots:
     void firstArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void importsNormsWithoutDisplay();
     void helpNamesEnvironment_data();
     void helpNamesEnvironment();
     void applicationIdentity();
@@ -90,6 +93,71 @@ void TestStartup::answersWithoutDisplay()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).section('\n', 0, 0), firstLine);
     QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+// An administrator's script deploys norms to a station without a display: the file's
+// sets go into the journal and become the station's norms where it has chosen none; a
+// file with errors imports nothing and names every bad line on stderr.
+void TestStartup::importsNormsWithoutDisplay()
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    const QString preferences = home.filePath("config/Velmora/preferencje.ini");
+    {
+        QSettings chosen(preferences, QSettings::IniFormat);
+        chosen.setValue("Normy/PR1-49-30", "pracownia");
+    }
+    const auto run = [&](const QStringList& arguments) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(VELMORA_PROGRAM, arguments);
+        program.waitForFinished(10'000);
+        return std::tuple{program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+                          QString::fromUtf8(program.readAllStandardError())};
+    };
+    const QString excel = QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv");
+
+    auto [code, out, errors] = run({"--import-norms", excel});
+    QCOMPARE(errors, QString());
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains("Windows-1250, separator „;”, wierszy z normami: 25.\n"
+                          "Zaimportowano normę „Kierowcy kat. C – Łódź 2019” w wersji 1 (wierszy: 25; PR 1 – "
+                          "wszystkie; PR 2 – wszystkie).\n"
+                          "Stacja ocenia nią teraz badania: PR 1, 49 bodźców, tempo 50"),
+             qPrintable(out));
+    {
+        const QSettings kept(preferences, QSettings::IniFormat);
+        QCOMPARE(kept.value("Normy/PR1-49-30").toString(), QString("pracownia"));
+        QCOMPARE(kept.value("Normy/PR2-98").toString(), QString("norma:Kierowcy kat. C – Łódź 2019"));
+    }
+    std::tie(code, out, errors) = run({"--import-norms", excel});
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains("w wersji 2 (wierszy: 25; PR 1 – wszystkie; PR 2 – wszystkie). Wcześniejsze wersje "
+                          "zostają, a badania nimi ocenione nadal na nie wskazują.\n"),
+             qPrintable(out));
+    QVERIFY2(!out.contains("Stacja ocenia"), qPrintable(out));
+
+    QFile broken(home.filePath("zle.csv"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("norma;program;miara;od;do;sten\r\nA;4;czas;0;1;5\r\nA;1;czas;2;1;5\r\n");
+    broken.close();
+    std::tie(code, out, errors) = run({"--import-norms", broken.fileName()});
+    QCOMPARE(code, 1);
+    QCOMPARE(out, QString());
+    QCOMPARE(errors, QString("velmora: nie zaimportowano norm z pliku %1:\nwiersz 2: nieznany program 4 (dozwolone: 1, "
+                             "2, 3)\nwiersz 3: od (2) jest większe niż do (1)\n")
+                         .arg(broken.fileName()));
+    std::tie(code, out, errors) = run({"--import-norms", home.filePath("brak.csv")});
+    QCOMPARE(code, 1);
+    QVERIFY2(errors.endsWith(":\nnie ma takiego pliku\n"), qPrintable(errors));
+    std::tie(code, out, errors) = run({"--import-norms"});
+    QCOMPARE(code, 2);
+    QVERIFY2(errors.startsWith("Usage: "), qPrintable(errors));
 }
 
 // Whoever reads only --help learns every variable the manual page describes: the rows come

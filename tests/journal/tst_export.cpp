@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,23 @@ QList<QStringList> ParseCsv(const QByteArray& bytes)
     return rows;
 }
 
+// The laboratory's own norms, one measure of each outcome.
+TRunScoring ProfileScoring()
+{
+    TRunScoring scoring;
+    scoring.Group = TRunScoring::TGroupSource::Journal;
+    scoring.PeriodFrom = QDate(2025, 1, 1);
+    scoring.ScoredAt = QDateTime(QDate(2025, 3, 4), QTime(9, 30), Qt::UTC);
+    scoring.Operator = "ola";
+    scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 2, 5.0, 140},
+                      {TMeasure::Bledy, 10700, TScoreOutcome::Scored, 9, 95.5, 140},
+                      {TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 5, 45.0, 140},
+                      {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 140},
+                      {TMeasure::MedianaCzasu, 50, TScoreOutcome::Scored, 7, 80.0, 12},
+                      {TMeasure::NajkrotszyCzas, std::nullopt, TScoreOutcome::NoData, std::nullopt, std::nullopt, 0}};
+    return scoring;
+}
+
 }  // namespace
 
 void TestExport::csvRoundTrip_data()
@@ -118,6 +136,11 @@ void TestExport::csvRoundTrip()
             corrected.Operator = "ola";
             corrected.Software = "2.1";
             corrected.Note = "senny; \"bardzo\"";
+            TRunScoring scoring;
+            scoring.Group = TRunScoring::TGroupSource::Journal;
+            scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 4, 20.25, 12},
+                              {TMeasure::NajkrotszyCzas, 45, TScoreOutcome::NoGroup, std::nullopt, std::nullopt, 0}};
+            corrected.Scoring = scoring;
             return corrected;
         }(),
         [&] {
@@ -130,6 +153,12 @@ void TestExport::csvRoundTrip()
         [&] {
             TJournalRun unrecorded = Received(0, TestFrame(98, std::vector<TestFrameRecord>(98, {0, 5})), subject);
             unrecorded.Settings.reset();
+            TRunScoring scoring;
+            scoring.NormSet = "Kierowcy; \"C\"";
+            scoring.Version = 3;
+            scoring.Scores = {{TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 7, std::nullopt, 0},
+                              {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
+            unrecorded.Scoring = scoring;
             return unrecorded;
         }(),
     };
@@ -142,8 +171,13 @@ void TestExport::csvRoundTrip()
                           "hand", "layout", "stimuli", "status", "operator", "software", "note", "total_time",
                           "errors", "correct", "longest_s", "shortest_s", "mean_s", "answered", "missed", "median_s",
                           "std_dev_s"}));
-    QCOMPARE(header.size(), 25 + 98);
-    QCOMPARE(header.last(), QString("t98"));
+    QCOMPARE(header.size(), 25 + 98 + 20);
+    QCOMPARE(header[25 + 97], QString("t98"));
+    // The scores come after every column of before: the norms, then each measure's sten
+    // and percentile.
+    QCOMPARE(header.mid(25 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
+                                                  "bledy_sten", "bledy_percentile"}));
+    QCOMPARE(header.last(), QString("pominiete_percentile"));
     for (const QStringList& row : wide)
         QCOMPARE(row.size(), header.size());
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
@@ -156,7 +190,14 @@ void TestExport::csvRoundTrip()
     QCOMPARE(wide[1].mid(25, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
     QCOMPARE(wide[2].mid(0, 15), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
                                               "", "damaged", "", "", ""}));
-    QCOMPARE(wide[2].mid(15), QStringList(10 + 98, QString()));
+    QCOMPARE(wide[2].mid(15), QStringList(10 + 98 + 20, QString()));
+    QCOMPARE(wide[1].mid(25 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
+    QCOMPARE(field(1, "najkrotszy_czas_sten"), QString());
+    QCOMPARE(field(3, "norm_set"), QString("Kierowcy; \"C\""));
+    QCOMPARE(field(3, "norm_version"), QString("3"));
+    QCOMPARE(field(3, "poprawne_sten"), QString("7"));
+    QCOMPARE(field(3, "poprawne_percentile"), QString());
+    QCOMPARE(field(3, "sredni_czas_sten"), QString());
     QCOMPARE(field(3, "run"), QString());
     QCOMPARE(field(3, "programme"), QString());
     QCOMPARE(field(3, "std_dev_s"), QString("0,0000"));
@@ -182,7 +223,7 @@ void TestExport::laboratoryRunsNameTheirStation()
     QCOMPARE(wide[0].mid(0, 3), (QStringList{"station", "run", "recorded_at"}));
     QCOMPARE(wide[1].mid(0, 4), (QStringList{"pracownia; 1", "3", "2025-03-04T09:26:53+01:00", "A"}));
     QCOMPARE(wide[2].mid(0, 4), (QStringList{"'=stacja 2", "3", "2025-03-04T09:26:53+01:00", "B"}));
-    QCOMPARE(wide[2].last(), QString("0,61"));
+    QCOMPARE(wide[2][wide[0].indexOf("t2")], QString("0,61"));
     const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
     QCOMPARE(tall.size(), 1 + 2 + 2);
     QCOMPARE(tall[0].first(), QString("station"));
@@ -195,14 +236,16 @@ void TestExport::reportIsOneA4Page_data()
     QTest::addColumn<QByteArray>("frame");  // empty: a damaged reception
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<bool>("bars");
+    QTest::addColumn<bool>("scored");
     std::vector<TestFrameRecord> many;
     for (int i = 0; i < 98; ++i)
         many.push_back({std::uint8_t(i % 3), std::uint8_t((i * 37) % 100)});
-    QTest::newRow("98 stimuli") << Bytes(TestFrame(98, many)) << true << true;
+    QTest::newRow("98 stimuli") << Bytes(TestFrame(98, many)) << true << true << false;
+    QTest::newRow("98 stimuli and a profile") << Bytes(TestFrame(98, many)) << true << true << true;
     QTest::newRow("missed stimuli, not recorded")
-        << Bytes(TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}})) << false << true;
-    QTest::newRow("no stimuli") << Bytes(TestFrame(0, {})) << true << false;
-    QTest::newRow("damaged reception") << QByteArray() << true << false;
+        << Bytes(TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}})) << false << true << false;
+    QTest::newRow("no stimuli") << Bytes(TestFrame(0, {})) << true << false << false;
+    QTest::newRow("damaged reception") << QByteArray() << true << false << false;
 }
 
 void TestExport::reportIsOneA4Page()
@@ -210,6 +253,7 @@ void TestExport::reportIsOneA4Page()
     QFETCH(QByteArray, frame);
     QFETCH(bool, recorded);
     QFETCH(bool, bars);
+    QFETCH(bool, scored);
 
     TJournalRun run;
     if (frame.isEmpty()) {
@@ -219,6 +263,8 @@ void TestExport::reportIsOneA4Page()
         run = Received(recorded ? 12 : 0, {frame.begin(), frame.end()}, "Łucja Żółć");
     }
     run.Subject = "Łucja Żółć";
+    if (scored)
+        run.Scoring = ProfileScoring();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("raport.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -246,6 +292,16 @@ void TestExport::reportIsOneA4Page()
     }
     QVERIFY2(dark > page.width() * page.height() / 4 / 100, qPrintable(QString::number(dark)));
     QCOMPARE(red > 100, bars);
+
+    // The profile is drawn, not pasted in: the chart is the page's one picture.
+    QCOMPARE(text.contains("Profil wyników"), scored);
+    const QString images = Poppler("pdfimages", {"-list", pdf});
+    QCOMPARE(images.count(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image")), frame.isEmpty() ? 0 : 1);
+    if (scored) {
+        for (const char* shown : {"Mediana czasu reakcji", "mało danych (N=12)", "poza tabelą", "brak danych",
+                                     "normy pracowni (dziennik stacji), od 1.01.2025"})
+            QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + "\n" + text));
+    }
 }
 
 VELMORA_APP_TEST_MAIN(TestExport)

@@ -1,7 +1,5 @@
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -10,7 +8,8 @@
 #include "JournalError.h"
 #include "JournalNorms.h"
 #include "JournalScorings.h"
-#include "TestFrame.h"
+#include "SqlRows.h"
+#include "TestRun.h"
 
 // Norm sets, scorings and the laboratory's own norms in the journal, on real SQLite
 // files: versions never changed, every scoring kept, and each subject's first run in a
@@ -71,18 +70,10 @@ QList<QStringList> TestJournalNorms::Select(const QString& sql) const
     {
         QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "reader");
         database.setDatabaseName(Path());
-        if (database.open()) {
-            QSqlQuery query(database);
-            if (!query.exec(sql))
-                rows << QStringList{"<error>", query.lastError().text()};
-            while (query.next()) {
-                QStringList row;
-                for (int i = 0; i < query.record().count(); ++i)
-                    row << (query.value(i).isNull() ? QString("NULL") : query.value(i).toString());
-                rows << row;
-            }
-        }
-        database.close();
+        database.open();
+        QSqlQuery query(database);
+        query.exec(sql);
+        rows = TextRows(query);
     }
     QSqlDatabase::removeDatabase("reader");
     return rows;
@@ -91,15 +82,7 @@ QList<QStringList> TestJournalNorms::Select(const QString& sql) const
 qint64 TestJournalNorms::Record(TJournal& journal, const QString& subject, int mean, int correct,
                                 const TTestSettings& settings, const QDateTime& at)
 {
-    auto frame = TestFrame(2, {{0, std::uint8_t(mean)}, {0, std::uint8_t(mean)}});
-    frame[TResultFrame::MeanHundredths] = std::uint8_t(mean);
-    frame[TResultFrame::CorrectLow] = std::uint8_t(correct);
-    TJournalRun run = TJournalRun::Received(QByteArray(reinterpret_cast<const char*>(frame.data()), 328),
-                                            DecodeFrame(frame).value());
-    run.Subject = subject;
-    run.Port = "COM1";
-    run.Settings = settings;
-    run.RecordedAt = at;
+    TJournalRun run = TestRun(subject, mean, correct, settings, at);
     journal.Record(run);
     return run.Run;
 }

@@ -287,7 +287,7 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Zestawienie… ", "-",
                                  "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ", "Zapisz wykres jako… Ctrl+Shift+S",
                                  "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ",
-                                 "Operator… ", "-", "Baza laboratorium… "}));
+                                 "Operator… ", "-", "Baza laboratorium… ", "-", "Normy… "}));
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
     QVERIFY(!FForm->Journal().ActionZapiszExcel->isEnabled());
@@ -679,7 +679,8 @@ void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
     // Another station's run is that station's to annotate.
     TJournalRun foreign = window->Run();
     foreign.Station = "lab-2";
-    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}}, nullptr);
+    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}, {}},
+                     nullptr);
     QVERIFY(!other.ButtonUwaga->isEnabled());
 }
 

@@ -238,10 +238,7 @@ void TestLabDb::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     // Every test starts from an empty database, as a new laboratory does.
-    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores"), QList<QStringList>{});
-    QCOMPARE(Lab("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, runs,"
-                 " schema_version"),
-             QList<QStringList>{});
+    TestLabServer::Empty();
 }
 
 void TestLabDb::cleanup()

@@ -1,7 +1,5 @@
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -15,7 +13,8 @@
 #include "LabForwarder.h"
 #include "LabAssessment.h"
 #include "LabSchema.h"
-#include "TestFrame.h"
+#include "SqlRows.h"
+#include "TestRun.h"
 #include "TestLabServer.h"
 
 using namespace std::chrono_literals;
@@ -54,17 +53,10 @@ QList<QStringList> Lab(const QString& sql)
 {
     QList<QStringList> rows;
     {
-        QSqlDatabase database = TestLabServer::Connect("lab-reader");
-        QSqlQuery query(database);
+        QSqlQuery query(TestLabServer::Connect("lab-reader"));
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!query.exec(sql))
-            rows << QStringList{"<error>", query.lastError().text()};
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << (query.value(i).isNull() ? QString("NULL") : query.value(i).toString());
-            rows << row;
-        }
+        query.exec(sql);
+        rows = TextRows(query);
     }
     QSqlDatabase::removeDatabase("lab-reader");
     return rows;
@@ -83,14 +75,7 @@ TNormSet Set(const std::string& name, int sten)
 // A run of the subject with the given mean reaction time, recorded at the day of March.
 qint64 Record(const QString& journal, const QString& subject, int mean, int day, const TTestSettings& settings = Pr1)
 {
-    auto frame = TestFrame(2, {{0, std::uint8_t(mean)}, {0, std::uint8_t(mean)}});
-    frame[TResultFrame::MeanHundredths] = std::uint8_t(mean);
-    TJournalRun run = TJournalRun::Received(QByteArray(reinterpret_cast<const char*>(frame.data()), 328),
-                                            DecodeFrame(frame).value());
-    run.Subject = subject;
-    run.Port = "COM1";
-    run.Settings = settings;
-    run.RecordedAt = QDateTime(QDate(2025, 3, day), QTime(12, 0), Qt::UTC);
+    TJournalRun run = TestRun(subject, mean, 42, settings, QDateTime(QDate(2025, 3, day), QTime(12, 0), Qt::UTC));
     TJournal(journal).Record(run);
     return run.Run;
 }
@@ -117,10 +102,7 @@ void TestLabNorms::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores"), QList<QStringList>{});
-    QCOMPARE(Lab("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, runs,"
-                 " schema_version"),
-             QList<QStringList>{});
+    TestLabServer::Empty();
 }
 
 void TestLabNorms::Forward(const QString& station)

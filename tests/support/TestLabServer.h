@@ -61,4 +61,16 @@ inline QSqlDatabase Connect(const QString& name)
     return database;
 }
 
+// An empty database, as a new laboratory has: every table and view a console makes, gone.
+inline void Empty()
+{
+    {
+        QSqlQuery query(Connect("emptying"));
+        query.exec("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores");
+        query.exec("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, "
+                   "runs, schema_version");
+    }
+    QSqlDatabase::removeDatabase("emptying");
+}
+
 }  // namespace TestLabServer

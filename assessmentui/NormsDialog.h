@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "NormChoices.h"
+#include "StationIdentity.h"
+#include "StoredNormSet.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TJournal;
+class TPeriodEdit;
+
+// What "Normy…" works with: the station's journal, who imports, where the laboratory's
+// own norms come from, and what follows an import (the sets go to the laboratory).
+struct TNormsContext {
+    TJournal& Journal;
+    std::function<TStationIdentity()> Identity;
+    std::function<bool()> LaboratoryConfigured;
+    std::function<void()> Imported;
+};
+
+// "Normy…": the norm sets of the journal, every version, the import of a norm file
+// (asking first when a name is known: the file becomes its next version), and the
+// station's norms for each configuration, a set or the laboratory's own norms, with the
+// period those are made of. Choices count once saved.
+class TNormsDialog : public QDialog {
+public:
+    enum TSetColumn { Name, Version, Imported, Station, Source, Rows, Coverage, Remarks, SetColumnCount };
+
+    TNormsDialog(const TNormsContext& context, QWidget* parent);
+
+    // Reads the sets again, keeping the choices shown.
+    void Reload();
+    // Imports the file as "Importuj z pliku…" does after its file dialog; the report
+    // says what came of it. False when nothing was imported.
+    bool Import(const QString& path);
+    // The choices as the dialog holds them.
+    TNormChoices Choices() const;
+
+    QTableWidget* Sets;
+    QPushButton* ButtonImportuj;
+    QPlainTextEdit* Report;
+    QTableWidget* Configurations;
+    // The period of the laboratory's own norms.
+    TPeriodEdit* Period;
+    QLabel* GroupSource;
+    QPushButton* ButtonZapisz;
+    QPushButton* ButtonZamknij;
+
+private:
+    void ShowSets();
+    void ShowChoices(const TNormChoices& choices);
+    void ShowReport(const QStringList& lines, bool failed);
+    bool MayMakeNewVersions(const QStringList& names);
+    void ImportujClick();
+    void ZapiszClick();
+
+    TNormsContext FContext;
+    std::vector<TStoredNormSet> FSets;
+};

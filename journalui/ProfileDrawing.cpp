@@ -1,0 +1,116 @@
+#include "ProfileDrawing.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include "ReportPage.h"
+
+namespace {
+
+constexpr int RowHeight = 36;
+constexpr int Steps = 10;
+
+struct TColumns {
+    int Caption, Raw, Scale, Sten, Percentile, Word;
+    int StepWidth;
+};
+
+TColumns Layout()
+{
+    TColumns columns{};
+    columns.Caption = 0;
+    columns.Raw = 380;
+    columns.Scale = 520;
+    columns.StepWidth = 62;
+    columns.Sten = columns.Scale + Steps * columns.StepWidth + 20;
+    columns.Percentile = columns.Sten + 90;
+    columns.Word = columns.Percentile + 130;
+    return columns;
+}
+
+QString WordWithGroup(const TRunScoring& scoring, const TMeasureScore& score)
+{
+    QString word = WordOf(score);
+    if (scoring.IsLaboratory() && score.Outcome == TScoreOutcome::Scored && score.GroupSize < EnoughForNorms)
+        word += QString(", mało danych (N=%1)").arg(score.GroupSize);
+    return word;
+}
+
+}  // namespace
+
+int DrawProfile(QPainter& painter, int top, int width, const TRunScoring& scoring)
+{
+    const TColumns at = Layout();
+    int y = top;
+    painter.setPen(Qt::black);
+    painter.setFont(ReportFont(11, true));
+    painter.drawText(QRect(0, y, width, LineStep), Qt::AlignLeft | Qt::AlignVCenter, "Profil wyników");
+    y += LineStep;
+    painter.setFont(ReportFont(8));
+    painter.drawText(QRect(0, y, width, LineStep), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString("Norma: %1. %2.").arg(scoring.NormText(), scoring.MadeText()));
+    y += LineStep;
+
+    // The header: the scale's numbers over its steps.
+    const int scaleWidth = Steps * at.StepWidth;
+    painter.setFont(ReportFont(7, true));
+    const auto headed = [&](int x, int w, const QString& text, Qt::Alignment alignment) {
+        painter.drawText(QRect(x, y, w, RowHeight), alignment | Qt::AlignVCenter, text);
+    };
+    headed(at.Caption, at.Raw - at.Caption, "Miara", Qt::AlignLeft);
+    headed(at.Raw, at.Scale - at.Raw - 40, "Wynik", Qt::AlignRight);
+    for (int step = 1; step <= Steps; ++step)
+        headed(at.Scale + (step - 1) * at.StepWidth, at.StepWidth, QString::number(step), Qt::AlignCenter);
+    headed(at.Sten, at.Percentile - at.Sten - 20, "Sten", Qt::AlignRight);
+    headed(at.Percentile, at.Word - at.Percentile - 30, "Centyl", Qt::AlignRight);
+    headed(at.Word, width - at.Word, "Poziom", Qt::AlignLeft);
+    y += RowHeight;
+
+    const int rows = int(scoring.Scores.size());
+    const QRect scale(at.Scale, y, scaleWidth, rows * RowHeight);
+    // The average band, stens 4-7, and the lines between the steps.
+    painter.fillRect(QRect(at.Scale + 3 * at.StepWidth, y, 4 * at.StepWidth, scale.height()), QColor(225, 225, 225));
+    painter.setPen(QPen(QColor(170, 170, 170), 2));
+    for (int step = 0; step <= Steps; ++step)
+        painter.drawLine(at.Scale + step * at.StepWidth, y, at.Scale + step * at.StepWidth, scale.bottom());
+
+    QPolygon marks;
+    int row = 0;
+    for (const TMeasureScore& score : scoring.Scores) {
+        const int rowTop = y + row * RowHeight;
+        painter.setPen(QPen(QColor(200, 200, 200), 2));
+        painter.drawLine(0, rowTop + RowHeight, width, rowTop + RowHeight);
+        painter.setPen(Qt::black);
+        painter.setFont(ReportFont(8));
+        const auto cell = [&](int x, int w, const QString& text, Qt::Alignment alignment) {
+            painter.drawText(QRect(x, rowTop, w, RowHeight), alignment | Qt::AlignVCenter, text);
+        };
+        cell(at.Caption, at.Raw - at.Caption, CaptionOf(score.Measure), Qt::AlignLeft);
+        cell(at.Raw, at.Scale - at.Raw - 40, RawText(score), Qt::AlignRight);
+        painter.setFont(ReportFont(8, true));
+        cell(at.Sten, at.Percentile - at.Sten - 20, StenText(score), Qt::AlignRight);
+        painter.setFont(ReportFont(8));
+        cell(at.Percentile, at.Word - at.Percentile - 30, PercentileShown(score), Qt::AlignRight);
+        cell(at.Word, width - at.Word, WordWithGroup(scoring, score), Qt::AlignLeft);
+        if (score.Sten)
+            marks << QPoint(at.Scale + (*score.Sten - 1) * at.StepWidth + at.StepWidth / 2, rowTop + RowHeight / 2);
+        ++row;
+    }
+    painter.setPen(QPen(QColor(40, 40, 40), 4));
+    painter.setBrush(Qt::NoBrush);
+    if (marks.size() > 1)
+        painter.drawPolyline(marks);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(20, 20, 20));
+    for (const QPoint& mark : marks)
+        painter.drawEllipse(mark, 12, 12);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    y = scale.bottom() + 10;
+    painter.setFont(ReportFont(7));
+    painter.drawText(QRect(0, y, width, 40), Qt::AlignLeft | Qt::AlignVCenter,
+                     "Steny 1–3: wynik niski, 4–7: przeciętny (pole szare), 8–10: wysoki; wyższy sten i centyl to "
+                     "lepszy wynik.");
+    return y + 40 - top;
+}

@@ -1,0 +1,194 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "AppTestMain.h"
+#include "FormControl.h"
+#include "Journal.h"
+#include "ResultsCsv.h"
+#include "RunAssessment.h"
+#include "RunReport.h"
+#include "RunWindow.h"
+#include "Session.h"
+#include "SubjectField.h"
+#include "SqlRows.h"
+#include "TestLabServer.h"
+#include "UnitForm.h"
+#include "WindowAssessment.h"
+#include "WindowJournal.h"
+
+// A whole run as a laboratory makes it: the administrator deploys the norms as a Polish
+// Excel saves them, from the command line; the operator runs a subject against the
+// simulated apparatus; its stens are in the run window, the report, the CSV and in
+// run_scores of the journal and of the laboratory database (scripts/with-postgres), and
+// the laboratory's own norms come from the laboratory database.
+class TestAssessedRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void runAgainstTheSimulatorIsScoredEverywhere();
+
+private:
+    QProcess FSimulator;
+};
+
+namespace {
+
+const QString SetName = "Kierowcy kat. C – Łódź 2019";
+
+QList<QStringList> Select(const QString& driver, const QString& sql, const QVariantList& values)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase database = driver == "QPSQL" ? TestLabServer::Connect("assessed-lab")
+                                                  : QSqlDatabase::addDatabase("QSQLITE", "assessed-journal");
+        if (driver != "QPSQL") {
+            database.setDatabaseName(TJournal::DefaultPath());
+            database.open();
+        }
+        QSqlQuery query(database);
+        query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        query.exec();
+        rows = TextRows(query);
+    }
+    QSqlDatabase::removeDatabase(driver == "QPSQL" ? "assessed-lab" : "assessed-journal");
+    return rows;
+}
+
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+void TestAssessedRun::initTestCase()
+{
+    QVERIFY2(TestLabServer::IsThere(), "run through scripts/with-postgres, which starts the server");
+    QFile::remove(TJournal::DefaultPath());
+    TestLabServer::Empty();
+
+    FSimulator.start(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"});
+    QVERIFY(FSimulator.waitForStarted(10000));
+    QByteArray output;
+    QString ports;
+    QElapsedTimer waited;
+    waited.start();
+    while (ports.isEmpty() && !waited.hasExpired(10000)) {
+        FSimulator.waitForReadyRead(100);
+        output += FSimulator.readAllStandardOutput();
+        for (const QByteArray& line : output.split('\n'))
+            if (line.startsWith("VELMORA_PORTS="))
+                ports = QString::fromUtf8(line.mid(int(qstrlen("VELMORA_PORTS="))));
+    }
+    QVERIFY2(!ports.isEmpty(), output.constData());
+    qputenv("VELMORA_PORTS", ports.toUtf8());
+    qputenv("VELMORA_DATABASE", TestLabServer::Uri().toUtf8());
+}
+
+void TestAssessedRun::cleanupTestCase()
+{
+    FSimulator.terminate();
+    FSimulator.waitForFinished(10000);
+    qunsetenv("VELMORA_PORTS");
+    qunsetenv("VELMORA_DATABASE");
+}
+
+void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
+{
+    QProcess deploy;
+    deploy.start(VELMORA_PROGRAM, {"--import-norms", QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv")});
+    QVERIFY(deploy.waitForFinished(30000));
+    QCOMPARE(deploy.exitCode(), 0);
+
+    TForm1 form{QStringList{}};
+    form.show();
+    const auto button = [&](const char* name) { return FormControl<QPushButton>(form, name); };
+    QTRY_VERIFY_WITH_TIMEOUT(button("ButtonStart")->isEnabled(), 10000);
+    FormControl<QRadioButton>(form, "RB_PR1")->setChecked(true);
+    FormControl<QRadioButton>(form, "RB_TEMP30")->setChecked(true);
+    FormControl<QRadioButton>(form, "RB_BODZ49")->setChecked(true);
+    form.Journal().Subject->Edit->setText("K-001");
+    button("ButtonPrzeslij")->click();
+    button("ButtonStart")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Session().ShownRun() && form.Session().ShownRun()->Scoring, 60000);
+    const TJournalRun shown = *form.Session().ShownRun();
+    QCOMPARE(shown.Scoring->NormSet, SetName);
+    const TMeasureScore* mean = shown.Scoring->Of(TMeasure::SredniCzas);
+    QVERIFY(mean && mean->Outcome == TScoreOutcome::Scored && mean->Sten);
+    const QString sten = QString::number(*mean->Sten);
+
+    // The run window of the history.
+    form.Journal().ShowRecorded(shown.Run);
+    auto* window = form.findChild<TRunWindow*>("RunWindow");
+    QVERIFY(window);
+    const QTableWidget* scores = window->Ocena->Scores;
+    QCOMPARE(scores->rowCount(), 2);
+    QCOMPARE(scores->item(1, TRunAssessment::Measure)->text(), QString("Średni czas reakcji"));
+    QCOMPARE(scores->item(1, TRunAssessment::Sten)->text(), sten);
+    QCOMPARE(scores->item(1, TRunAssessment::Norms)->text(), SetName + ", wersja 1");
+
+    // The report and the CSV.
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("raport.pdf"));
+    PrintRunReport(printer, window->Run());
+    const QString report = Poppler("pdftotext", {"-layout", folder.filePath("raport.pdf"), "-"});
+    QVERIFY2(report.contains("Profil wyników") && report.contains(SetName + ", wersja 1"), qPrintable(report));
+    QVERIFY2(report.contains(QRegularExpression("Średni czas reakcji\\s+[0-9,]+\\s+" + sten + "\\s")),
+             qPrintable(report));
+    form.Journal().SaveResults(folder.filePath("wynik.csv"), std::vector<TJournalRun>{window->Run()},
+                               TCsvLayout::PerRun);
+    QFile csv(folder.filePath("wynik.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    const QStringList header = QString::fromUtf8(lines[0].mid(3)).trimmed().split(';');
+    const QStringList values = QString::fromUtf8(lines[1]).trimmed().split(';');
+    QCOMPARE(values.value(header.indexOf("norm_set")), SetName);
+    QCOMPARE(values.value(header.indexOf("sredni_czas_sten")), sten);
+
+    // run_scores in the journal and, once forwarded, in the laboratory database.
+    const QString scoresOfTheRun = "SELECT norm_set, norm_version, measure, sten, latest FROM run_scores"
+                                   " WHERE station = ? AND run = ? ORDER BY measure";
+    const QList<QStringList> journal = Select("QSQLITE", scoresOfTheRun, {shown.Station, shown.Run});
+    QCOMPARE(journal.size(), 2);
+    QCOMPARE(journal[1], (QStringList{SetName, "1", "sredni_czas", sten, "1"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run}).size(), 2, 30000);
+    QCOMPARE(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run})[1],
+             (QStringList{SetName, "1", "sredni_czas", sten, "true"}));
+
+    // The laboratory's own norms, from the laboratory database, once the run is there.
+    TScoringRequest request;
+    request.Run = window->Run();
+    request.Choice = {TNormChoice::TKind::Laboratory, {}};
+    form.Assessment().Score(request);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Ocena->Norm->text().startsWith("Norma: normy pracowni (baza laboratorium)"),
+                             30000);
+    // The laboratory's one subject is left out of their own group: there is none.
+    QCOMPARE(window->Ocena->Scores->item(0, TRunAssessment::Word)->text(), QString("brak grupy"));
+}
+
+VELMORA_APP_TEST_MAIN(TestAssessedRun)
+#include "tst_assessedrun.moc"
