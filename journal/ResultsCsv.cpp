@@ -128,7 +128,6 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     QStringList header = RunColumns + FigureColumns;
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
-    AddCsvLine(csv, header);
     AddCsvLine(csv, header + ScoreColumns());
 
     for (const TJournalRun& run : runs) {
@@ -136,7 +135,6 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
         const std::size_t count = run.Results ? run.Results->Times.size() : 0;
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());
-        AddCsvLine(csv, fields);
         AddCsvLine(csv, fields + ScoreFields(run));
     }
     return csv;

@@ -67,8 +67,8 @@ inline void Empty()
     {
         QSqlQuery query(Connect("emptying"));
         query.exec("DROP VIEW IF EXISTS run_summary, stimulus_times, run_scores");
-        query.exec("DROP TABLE IF EXISTS scores, scorings, norm_rows, norm_sets, first_runs, corrections, stimuli, "
-                   "runs, schema_version");
+        query.exec("DROP TABLE IF EXISTS run_stens, scores, scorings, norm_rows, norm_sets, first_runs, corrections,"
+                   " stimuli, runs, schema_version");
     }
     QSqlDatabase::removeDatabase("emptying");
 }
