@@ -11,7 +11,10 @@
 
 #include "HistoryDialog.h"
 #include "Journal.h"
+#include "JournalNorms.h"
+#include "NormChoices.h"
 #include "ProgressWindow.h"
+#include "RunScorer.h"
 #include "ScreenshotSteps.h"
 #include "SummaryWindow.h"
 #include "UnitForm.h"
@@ -22,6 +25,35 @@ namespace {
 
 const QString Subject = "K-017";
 const QString Station = "stacja-1";
+const QString NormSet = "Przykładowa norma";
+const TConfiguration Configuration{1, 49, 50};
+
+// A norm set for the demonstration's configuration, as a publisher's table would give
+// it: each measure in ranges scoring stens 1-10 (lower is better but for the correct
+// answers), its average stens 4-7 around the laboratory's typical values.
+TNormSet DemonstrationNorms()
+{
+    TNormSet set{NormSet.toStdString(), 0, {}};
+    int line = 1;
+    const auto table = [&](TMeasure measure, long long first, long long step) {
+        for (int sten = 1; sten <= 10; ++sten) {
+            // The best sten for the lowest values, unless more is better.
+            const int place = LowerIsBetter(measure) ? 10 - sten : sten - 1;
+            const std::optional<long long> from =
+                place == 0 ? std::nullopt : std::optional<long long>(first + place * step);
+            const std::optional<long long> to =
+                place == 9 ? std::nullopt : std::optional<long long>(first + (place + 1) * step - 1);
+            set.Rows.push_back({++line, 1, 49, 50, measure, from, to, sten, std::nullopt});
+        }
+    };
+    table(TMeasure::SredniCzas, 30, 4);
+    table(TMeasure::MedianaCzasu, 30, 4);
+    table(TMeasure::NajkrotszyCzas, 14, 3);
+    table(TMeasure::Bledy, 0, 100);
+    table(TMeasure::Poprawne, 3800, 100);
+    table(TMeasure::Pominiete, 0, 100);
+    return set;
+}
 
 // A run of 49 stimuli at tempo 50 whose reaction times scatter around mean hundredths.
 TJournalRun DemonstrationRun(const QString& subject, const QDateTime& at, int mean, std::mt19937& random)
@@ -68,16 +100,27 @@ TJournalRun DemonstrationRun(const QString& subject, const QDateTime& at, int me
 void FillDemonstrationJournal(const QString& path)
 {
     TJournal journal(path);
+    TJournalNorms(journal).Import({DemonstrationNorms()}, "przykladowa-norma.csv", {Station, "a.nowak"});
+    TNormChoices choices = TNormChoices::Load();
+    choices.Choose(Configuration, {TNormChoice::TKind::Set, NormSet});
+    choices.Save();
+    // Every run scored as the console scores it when it is recorded.
+    TRunScorer scorer(journal);
+    const auto record = [&](TJournalRun& run) {
+        journal.Record(run);
+        scorer.Score({run, {TNormChoice::TKind::Set, NormSet}, 0, {}, {}, "a.nowak"},
+                     [](const TJournalRun&, const QString&) {});
+    };
     std::mt19937 random(17);
     // The subject, about monthly for a year, with a retest on one day.
     const QDateTime first(QDate(2024, 4, 8), QTime(9, 15));
     for (int month = 0; month < 12; ++month) {
         TJournalRun run = DemonstrationRun(Subject, first.addMonths(month).addDays(month * 3 % 11), 58 - 2 * month,
                                            random);
-        journal.Record(run);
+        record(run);
         if (month == 7) {
             TJournalRun retest = DemonstrationRun(Subject, run.RecordedAt.addSecs(3600), 46, random);
-            journal.Record(retest);
+            record(retest);
         }
     }
     // A month of the laboratory's other subjects.
@@ -85,7 +128,7 @@ void FillDemonstrationJournal(const QString& path)
         TJournalRun run = DemonstrationRun(QString("K-%1").arg(100 + i, 3, 10, QChar('0')),
                                            QDateTime(QDate(2025, 3, 3 + i % 26), QTime(8 + i % 9, 10 * (i % 6))),
                                            40 + int(random() % 25), random);
-        journal.Record(run);
+        record(run);
     }
 }
 

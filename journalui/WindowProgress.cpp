@@ -5,6 +5,8 @@
 #include "Application.h"
 #include "JournalError.h"
 #include "JournalMeasuredRuns.h"
+#include "JournalNorms.h"
+#include "NormChoices.h"
 #include "ProgressWindow.h"
 #include "SummaryWindow.h"
 #include "WindowJournal.h"
@@ -21,11 +23,6 @@ TWindowProgress::TWindowProgress(TWindowJournal& journal, QWidget* window)
 void TWindowProgress::AddSource(std::function<std::optional<TRunSource>()> source)
 {
     FSources.push_back(std::move(source));
-}
-
-void TWindowProgress::SetNormBands(std::function<std::optional<TNormBand>(const TConfiguration&, TMeasure)> bands)
-{
-    FNormBands = std::move(bands);
 }
 
 // The journal is read on the window's thread, as the history reads it.
@@ -75,7 +72,8 @@ int TWindowProgress::WidestSource() const
 
 TProgressServices TWindowProgress::Services()
 {
-    return {[this] { return Sources(); }, FNormBands,
+    return {[this] { return Sources(); },
+            [this](const TConfiguration& configuration, TMeasure measure) { return NormBand(configuration, measure); },
             [this](QWidget* over, const QString& caption, const QString& name, const QStringList& filters,
                    const std::function<QByteArray(int)>& content) {
                 FJournal.SaveExport(over, caption, name, filters, content);
@@ -93,6 +91,26 @@ TProgressWindow* TWindowProgress::ShowProgress(const QString& code, int source,
     window->raise();
     window->activateWindow();
     return window;
+}
+
+std::optional<TNormBand> TWindowProgress::NormBand(const TConfiguration& configuration, TMeasure measure) const
+{
+    const TNormChoice choice = TNormChoices::Load().For(configuration);
+    if (choice.Kind != TNormChoice::TKind::Set)
+        return std::nullopt;
+    std::optional<TStoredNormSet> set;
+    try {
+        set = TJournalNorms(FJournal.Journal()).Find(choice.Set);
+    } catch (const TJournalError&) {
+        // A journal that cannot be read is told of where the runs are read.
+        return std::nullopt;
+    }
+    if (!set)
+        return std::nullopt;
+    const std::optional<TRawRange> range = AverageBandRange(set->Set, configuration, measure);
+    if (!range)
+        return std::nullopt;
+    return TNormBand{{range->From, range->To}, QString("%1, wersja %2").arg(set->Name()).arg(set->Set.Version)};
 }
 
 TSummaryWindow* TWindowProgress::Summary() const

@@ -17,8 +17,8 @@ class TSummaryWindow;
 class TWindowJournal;
 
 // "Przebieg badanego" and "Zestawienie…" in the main window: the sources they read (this
-// station's journal, and the laboratory database while one is set), the station's norm
-// bands, and the console's own saving and printing. "Zestawienie…" is in the menu
+// station's journal, and the laboratory database while one is set), the norm bands of the
+// sets the station chose in "Normy…", and the console's own saving and printing. "Zestawienie…" is in the menu
 // "Wyniki"; the histories and the run windows open a subject's runs.
 class TWindowProgress : public QObject {
 public:
@@ -27,8 +27,6 @@ public:
     // A source that is there or not from one moment to the next (the laboratory database,
     // while its address is set).
     void AddSource(std::function<std::optional<TRunSource>()> source);
-    // The band of stens 4-7 of the station's norm set for a configuration's measure.
-    void SetNormBands(std::function<std::optional<TNormBand>(const TConfiguration&, TMeasure)> bands);
 
     // The sources now: the journal first.
     std::vector<TRunSource> Sources() const;
@@ -46,11 +44,13 @@ public:
 private:
     TProgressServices Services();
     TRunSource JournalSource() const;
+    // The raw values of stens 4-7 in the newest version of the set the station chose for
+    // the configuration; nothing for the laboratory's own norms or no choice.
+    std::optional<TNormBand> NormBand(const TConfiguration& configuration, TMeasure measure) const;
     void ZestawienieClick();
 
     TWindowJournal& FJournal;
     QWidget* FWindow;
     std::vector<std::function<std::optional<TRunSource>()>> FSources;
-    std::function<std::optional<TNormBand>(const TConfiguration&, TMeasure)> FNormBands;
     QPointer<TSummaryWindow> FSummary;
 };

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "AppTestMain.h"
@@ -22,7 +23,9 @@
 #include "HistoryDialog.h"
 #include "ImageBox.h"
 #include "Journal.h"
+#include "JournalNorms.h"
 #include "ModalCatcher.h"
+#include "NormChoices.h"
 #include "Preferences.h"
 #include "ProgressChartDrawing.h"
 #include "ProgressWindow.h"
@@ -122,12 +125,6 @@ void TestProgressWindows::init()
     FForm = std::make_unique<TForm1>(QStringList{});
     QCoreApplication::processEvents();
     FForm->Journal().CorrectSubject(std::vector<qint64>{FRuns[0]}, "K-001", "literówka");
-    // The station's norm set for PR 1, 49 stimuli, tempo 50 has the mean reaction time.
-    FForm->Journal().Progress->SetNormBands([](const TConfiguration& configuration, TMeasure measure) {
-        return configuration == Pr1 && measure == TMeasure::SredniCzas
-                   ? std::optional<TNormBand>(TNormBand{{40, 55}, "Testowa, wersja 1"})
-                   : std::nullopt;
-    });
 }
 
 void TestProgressWindows::cleanup()
@@ -138,6 +135,18 @@ void TestProgressWindows::cleanup()
 void TestProgressWindows::RecordRuns()
 {
     TJournal journal(TJournal::DefaultPath());
+    // The station's norm set for PR 1, 49 stimuli, tempo 50, as "Normy…" keeps it: the
+    // mean reaction time from 00,40 to 00,55 scores stens 4-7.
+    TNormSet set{"Testowa", 0, {}};
+    const std::tuple<std::optional<long long>, std::optional<long long>, int> ranges[] = {
+        {std::nullopt, 39, 8}, {40, 47, 6}, {48, 55, 4}, {56, std::nullopt, 2}};
+    int line = 1;
+    for (const auto& [from, to, sten] : ranges)
+        set.Rows.push_back({++line, 1, 49, 50, TMeasure::SredniCzas, from, to, sten, std::nullopt});
+    TJournalNorms(journal).Import({set}, "testowa.csv", {"stacja-1", "ola"});
+    TNormChoices choices = TNormChoices::Load();
+    choices.Choose(Pr1, {TNormChoice::TKind::Set, "Testowa"});
+    QVERIFY(choices.Save());
     FRuns.clear();
     for (const TestRunSpec& spec :
          {TestRunSpec().Subject("K-01").At(At(1, 10)).Times({40, 50, 60}),
