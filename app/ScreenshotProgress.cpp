@@ -39,10 +39,10 @@ TNormSet DemonstrationNorms()
         for (int sten = 1; sten <= 10; ++sten) {
             // The best sten for the lowest values, unless more is better.
             const int place = LowerIsBetter(measure) ? 10 - sten : sten - 1;
-            const std::optional<long long> from =
-                place == 0 ? std::nullopt : std::optional<long long>(first + place * step);
-            const std::optional<long long> to =
-                place == 9 ? std::nullopt : std::optional<long long>(first + (place + 1) * step - 1);
+            const std::optional<long long> from = place == 0 ? std::nullopt
+                                                             : std::optional<long long>(first + place * step);
+            const std::optional<long long> to = place == 9 ? std::nullopt
+                                                           : std::optional<long long>(first + (place + 1) * step - 1);
             set.Rows.push_back({++line, 1, 49, 50, measure, from, to, sten, std::nullopt});
         }
     };

@@ -27,12 +27,11 @@ void PrintProgressReport(QPrinter& printer, const TProgressReport& report)
     std::vector<QStringList> rows;
     for (const TMeasuredRun& run : report.Runs) {
         const std::optional<int>& sten = run.Sten(report.Measure);
-        rows.push_back({run.RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm"), run.Station, QString::number(run.Run),
-                        ConfigurationCaption(ConfigurationOf(run)),
+        rows.push_back({run.RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm"), run.Station,
+                        QString::number(run.Run), ConfigurationCaption(ConfigurationOf(run)),
                         ValueText(report.Measure, run.Value(report.Measure)), sten ? QString::number(*sten) : QString(),
                         RemarksText(run)});
     }
     page.Table({"Data i godzina", "Stacja", "Nr", "Konfiguracja", MeasureCaptionText(report.Measure), "Sten", "Uwagi"},
-               rows, {260, 200, 100, 330, 230, 90, page.Width() - 1210},
-               {false, false, true, false, true, true, false});
+               rows, {260, 170, 80, 420, 250, 80, page.Width() - 1260}, {false, false, true, false, true, true, false});
 }

@@ -31,8 +31,10 @@ void PrintSummaryReport(QPrinter& printer, const std::vector<std::pair<QString, 
 
     page.Painter().setFont(TReportPage::Font(8));
     page.Reserve(3 * TReportPage::LineStep);
-    page.Painter().drawText(QRect(0, page.Y(), page.Width(), 3 * TReportPage::LineStep), Qt::TextWordWrap,
-                            "Czasy reakcji w sekundach (sek,set), pozostałe miary w sztukach. Odchylenie standardowe "
-                            "z próby (n − 1); kwartyle przez interpolację liniową (jak QUARTILE.INC w Excelu). Steny "
-                            "z najnowszej oceny każdego badania.");
+    page.Painter().drawText(
+        QRect(0, page.Y(), page.Width(), 3 * TReportPage::LineStep), Qt::TextWordWrap,
+        "Czasy reakcji w sekundach (sek,set), czas badania w sekundach, pozostałe miary w sztukach. "
+        "Odchylenie standardowe "
+        "z próby (n − 1); kwartyle przez interpolację liniową (jak QUARTILE.INC w Excelu). Steny "
+        "z najnowszej oceny każdego badania.");
 }

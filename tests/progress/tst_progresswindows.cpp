@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <tuple>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "AppTestMain.h"
 #include "ChartDrawing.h"
