@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -469,8 +470,12 @@ void TWindowJournal::SaveExport(QWidget* over, const QString& caption, const QSt
 {
     int chosen = 0;
     const QString path = AskFile(caption, name, filters, &chosen, over);
-    if (!path.isEmpty())
-        WriteWhole(path, content(chosen));
+    if (path.isEmpty())
+        return;
+    // A workbook of thousands of runs takes seconds to make.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    WriteWhole(path, content(chosen));
 }
 
 void TWindowJournal::SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over)

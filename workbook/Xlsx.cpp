@@ -54,6 +54,9 @@ TXlsxBook::TXlsxBook() : FState(std::make_unique<TState>())
     FState->TemporaryFolder = QFile::encodeName(FState->Folder.path());
     lxw_workbook_options options{};
     options.tmpdir = FState->TemporaryFolder.data();
+    // Rows go to the file as they are written, each sheet's in order, and text is kept in
+    // its cell: a workbook of tens of thousands of runs is made faster and in little memory.
+    options.constant_memory = 1;
     FState->Book = workbook_new_opt(FState->Path.constData(), &options);
     if (!FState->Book)
         Refuse("brak pamięci");

@@ -38,6 +38,8 @@ public:
     // Finishes the workbook: its file's bytes. Nothing may be written after.
     QByteArray Close();
 
+    // Rows are written in order, each row's cells in any order; a row once left is not
+    // written to again.
     class TSheet {
     public:
         void Text(int row, int column, const QString& text, TStyle style = TStyle::Plain);
