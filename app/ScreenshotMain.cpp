@@ -1,4 +1,4 @@
-// velmora-screenshot [--run] <folder> [window arguments...]
+// velmora-screenshot [--run | --progress] <folder> [window arguments...]
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png, the shown result's run window,
@@ -11,12 +11,15 @@
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
-// demonstration data instead.
+// demonstration data instead. With --progress it renders "Przebieg badanego" and
+// "Zestawienie…" of a demonstration journal, in a data and configuration folder of its
+// own, into velmora-subject-progress.png and velmora-summary.png, and nothing else.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QPrinter>
 #include <QTextStream>
@@ -25,10 +28,12 @@
 
 #include "Application.h"
 #include "HistoryDialog.h"
+#include "Journal.h"
 #include "JournalNorms.h"
 #include "NormsDialog.h"
 #include "ReassessDialog.h"
 #include "RunReport.h"
+#include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
 #include "Session.h"
 #include "UnitForm.h"
@@ -93,10 +98,11 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool run = !arguments.isEmpty() && arguments.first() == "--run";
-    if (run)
+    const bool progress = !arguments.isEmpty() && arguments.first() == "--progress";
+    if (run || progress)
         arguments.removeFirst();
     if (arguments.isEmpty()) {
-        QTextStream(stderr) << "usage: velmora-screenshot [--run] <folder> [window arguments...]\n";
+        QTextStream(stderr) << "usage: velmora-screenshot [--run | --progress] <folder> [window arguments...]\n";
         return 2;
     }
     const QDir folder(arguments.takeFirst());
@@ -107,9 +113,20 @@ int main(int argc, char** argv)
     // Nobody is there to close a message box.
     TApplication::SetErrorReporter([](const QString& message) { QTextStream(stderr) << message << ".\n"; });
 
+    // The demonstration journal and its station's preferences, never the user's.
+    QTemporaryDir demonstration;
+    if (progress) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(demonstration.filePath("data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(demonstration.filePath("config")));
+        qunsetenv("VELMORA_DATABASE");
+        FillDemonstrationJournal(TJournal::DefaultPath());
+    }
+
     TForm1 window(arguments);
     window.show();
     application.processEvents();
+    if (progress)
+        return SaveProgressPictures(window, folder) ? 0 : 1;
     if (run && !DoRun(window))
         return 1;
     if (!run && arguments.value(0) == "test") {

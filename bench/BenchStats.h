@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // The value below which `fraction` of the samples lie, interpolated linearly between
@@ -16,4 +18,13 @@ inline double Percentile(std::vector<double> samples, double fraction)
     const auto below = static_cast<std::size_t>(std::floor(rank));
     const std::size_t above = std::min(below + 1, samples.size() - 1);
     return samples[below] + (rank - double(below)) * (samples[above] - samples[below]);
+}
+
+// How long work takes, in milliseconds.
+inline double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e6;
 }

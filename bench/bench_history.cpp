@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -88,14 +87,6 @@ void FillJournal(const QString& path)
     QSqlDatabase::removeDatabase("fill");
 }
 
-double Ms(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 struct TMeasured {
     const char* What;
     std::vector<double> Ms;
@@ -114,7 +105,7 @@ int Measure(int repeats)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
     const QString path = TJournal::DefaultPath();
-    const double fillMs = Ms([&] { FillJournal(path); });
+    const double fillMs = Milliseconds([&] { FillJournal(path); });
 
     std::vector<TMeasured> measured{{"open the journal (integrity check, schema)", {}},
                                     {"read the history (10,000 rows)", {}},
@@ -125,10 +116,10 @@ int Measure(int repeats)
                                     {"record one more run", {}},
                                     {"CSV of all runs, one row per run", {}}};
     for (int k = 0; k < repeats; ++k) {
-        measured[0].Ms.push_back(Ms([&] { TJournal(path).Open(); }));
+        measured[0].Ms.push_back(Milliseconds([&] { TJournal(path).Open(); }));
         TJournal journal(path);
         journal.Open();
-        measured[1].Ms.push_back(Ms([&] {
+        measured[1].Ms.push_back(Milliseconds([&] {
             if (journal.History().size() < std::size_t(Runs))
                 throw std::runtime_error("the journal lost runs");
         }));
@@ -137,37 +128,37 @@ int Measure(int repeats)
     TBenchConsole console;
     TForm1& form = console.Form();
     TWindowJournal& windowJournal = form.Journal();
-    measured[2].Ms.push_back(Ms([&] {
+    measured[2].Ms.push_back(Milliseconds([&] {
         windowJournal.ActionHistoria->trigger();
         windowJournal.History()->Table->viewport()->grab();
     }));
     THistoryDialog& history = *windowJournal.History();
     for (int k = 0; k < repeats; ++k) {
         history.hide();
-        measured[3].Ms.push_back(Ms([&] {
+        measured[3].Ms.push_back(Milliseconds([&] {
             windowJournal.ActionHistoria->trigger();
             history.Table->viewport()->grab();
         }));
-        measured[4].Ms.push_back(Ms([&] {
+        measured[4].Ms.push_back(Milliseconds([&] {
             history.Filter->setText(QString("B-%1").arg(k % Distinct, 3, 10, QChar('0')));
             history.Table->viewport()->grab();
         }));
         history.Filter->clear();
         const qint64 shown = 1 + (k * 997) % Runs;
-        measured[5].Ms.push_back(Ms([&] {
+        measured[5].Ms.push_back(Milliseconds([&] {
             windowJournal.ShowRecorded(shown);
             form.findChildren<QWidget*>("RunWindow").constLast()->grab();
         }));
         TJournalRun run = windowJournal.Journal().Load(std::vector<qint64>{shown}).front();
         run.Run = 0;
         run.RecordedAt = {};
-        measured[6].Ms.push_back(Ms([&] { windowJournal.Journal().Record(run); }));
+        measured[6].Ms.push_back(Milliseconds([&] { windowJournal.Journal().Record(run); }));
     }
     std::vector<qint64> all;
     for (qint64 run = 1; run <= Runs; ++run)
         all.push_back(run);
     for (int k = 0; k < std::max(1, repeats / 5); ++k)
-        measured[7].Ms.push_back(Ms([&] {
+        measured[7].Ms.push_back(Milliseconds([&] {
             const std::vector<TJournalRun> runs = windowJournal.Journal().Load(all);
             if (ResultsCsv(runs, TCsvLayout::PerRun).size() < Runs * 100)
                 throw std::runtime_error("the export is short");

@@ -3,30 +3,11 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "CsvText.h"
 #include "RunStatistics.h"
-#include "SubjectCode.h"
 #include "TimeText.h"
 
 namespace {
-
-// A spreadsheet takes a field that starts with one of these for a formula; the
-// apostrophe makes it plain text there. Invisible characters in front of it do not hide
-// it from the spreadsheet, so they do not hide it here.
-bool LooksLikeFormula(const QString& text)
-{
-    const auto visible = std::find_if(text.begin(), text.end(), IsVisibleInCode);
-    return (visible != text.end() && QString("=+-@").contains(*visible)) ||
-           (!text.isEmpty() && QString("\t\r").contains(text.front()));
-}
-
-QString Field(const QString& text)
-{
-    const QString safe = LooksLikeFormula(text) ? "'" + text : text;
-    if (!safe.contains(';') && !safe.contains('"') && !safe.contains('\n') && !safe.contains('\r') &&
-        safe.trimmed() == safe)
-        return safe;
-    return '"' + QString(safe).replace('"', "\"\"") + '"';
-}
 
 // Hundredths as seconds with a decimal comma: 1234 -> 12,34.
 QString Seconds(int hundredths)
@@ -41,7 +22,7 @@ QString Seconds(const std::optional<int>& hundredths)
 
 QString Seconds(const std::optional<double>& hundredths, int decimals)
 {
-    return hundredths ? QString::number(*hundredths / 100.0, 'f', decimals).replace('.', ',') : QString();
+    return hundredths ? CsvDecimal(*hundredths, decimals) : QString();
 }
 
 template <class T>
@@ -53,21 +34,21 @@ QString Number(const std::optional<T>& value)
 QStringList RunFields(const TJournalRun& run)
 {
     const std::optional<TTestSettings>& settings = run.Settings;
-    return {Field(run.Station),
+    return {CsvField(run.Station),
             run.Run ? QString::number(run.Run) : QString(),
-            Field(run.RecordedAtText()),
-            Field(run.Subject),
-            Field(run.OriginalSubject),
-            Field(run.Port),
+            CsvField(run.RecordedAtText()),
+            CsvField(run.Subject),
+            CsvField(run.OriginalSubject),
+            CsvField(run.Port),
             settings ? QString::number(settings->Programme) : QString(),
             Number(run.UsedTempo()),
             settings ? HandName(settings->Hand) : QString(),
             settings ? LayoutName(settings->Layout) : QString(),
             settings ? QString::number(settings->Stimuli) : QString(),
             run.Status(),
-            Field(run.Operator),
-            Field(run.Software),
-            Field(run.Note)};
+            CsvField(run.Operator),
+            CsvField(run.Software),
+            CsvField(run.Note)};
 }
 
 // Every station numbers its runs from 1: station and run together name a run.
@@ -113,7 +94,7 @@ QStringList ScoreFields(const TJournalRun& run)
     if (!run.Scoring)
         return QStringList(2 + 2 * qsizetype(AllMeasures.size()), QString());
     const TRunScoring& scoring = *run.Scoring;
-    QStringList fields{Field(scoring.NormSetName()),
+    QStringList fields{CsvField(scoring.NormSetName()),
                        scoring.IsLaboratory() ? QString() : QString::number(scoring.Version)};
     for (const TMeasure measure : AllMeasures) {
         const TMeasureScore* score = scoring.Of(measure);
@@ -122,27 +103,21 @@ QStringList ScoreFields(const TJournalRun& run)
     return fields;
 }
 
-void AddLine(QByteArray& csv, const QStringList& fields)
-{
-    csv += fields.join(';').toUtf8();
-    csv += "\r\n";
-}
-
 }  // namespace
 
 QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
 {
 
-    QByteArray csv("\xEF\xBB\xBF");
+    QByteArray csv = CsvStart;
     if (layout == TCsvLayout::PerStimulus) {
-        AddLine(csv, RunColumns + QStringList{"number", "time_s"});
+        AddCsvLine(csv, RunColumns + QStringList{"number", "time_s"});
         for (const TJournalRun& run : runs) {
             if (!run.Results)
                 continue;
             const QStringList fields = RunFields(run);
             int number = 0;
             for (const TTimePair pair : run.Results->Times)
-                AddLine(csv, fields + QStringList{QString::number(++number), Seconds(StimulusHundredths(pair))});
+                AddCsvLine(csv, fields + QStringList{QString::number(++number), Seconds(StimulusHundredths(pair))});
         }
         return csv;
     }
@@ -153,14 +128,14 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     QStringList header = RunColumns + FigureColumns;
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
-    AddLine(csv, header + ScoreColumns());
+    AddCsvLine(csv, header + ScoreColumns());
 
     for (const TJournalRun& run : runs) {
         QStringList fields = RunFields(run) + FigureFields(run);
         const std::size_t count = run.Results ? run.Results->Times.size() : 0;
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());
-        AddLine(csv, fields + ScoreFields(run));
+        AddCsvLine(csv, fields + ScoreFields(run));
     }
     return csv;
 }

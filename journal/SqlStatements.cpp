@@ -1,5 +1,7 @@
 #include "SqlStatements.h"
 
+#include <QStringList>
+
 QSqlQuery Execute(const QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery query(database);
@@ -28,6 +30,14 @@ QVariant SingleValue(const QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery query = Execute(database, sql);
     return query.next() ? query.value(0) : QVariant();
+}
+
+QString Placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << "?";
+    return marks.join(", ");
 }
 
 void InTransaction(const QSqlDatabase& database, const QString& begin, const std::function<void()>& work)

@@ -18,6 +18,7 @@
 #include "RunSelection.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
+#include "WindowProgress.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     ButtonPokaz = FActions.Pokaz;
     ButtonZapisz = FActions.Zapisz;
     ButtonDrukuj = FActions.Drukuj;
+    ButtonZapiszExcel = FActions.ZapiszExcel;
+    ButtonPrzebieg = FActions.Przebieg;
     ButtonZamknij = FActions.Zamknij;
     ButtonPopraw = new QPushButton("Popraw kod badanego…", this);
     ButtonPopraw->setObjectName("ButtonPopraw");
@@ -61,8 +64,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     ButtonUwaga = new QPushButton("Uwaga…", this);
     ButtonUwaga->setObjectName("ButtonUwaga");
     ButtonUwaga->setToolTip("Dołącza uwagę do wybranego badania");
-    FActions.Row->insertWidget(3, ButtonPopraw);
-    FActions.Row->insertWidget(4, ButtonUwaga);
+    FActions.Row->insertWidget(5, ButtonPopraw);
+    FActions.Row->insertWidget(6, ButtonUwaga);
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -88,6 +91,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&THistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&THistoryDialog::DrukujClick));
+    connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszExcelClick));
+    connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded(&THistoryDialog::PrzebiegClick));
     connect(ButtonPopraw, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawClick));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded(&THistoryDialog::UwagaClick));
     connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
@@ -160,6 +165,18 @@ void THistoryDialog::DrukujClick()
 {
     if (const qint64 run = CurrentRun())
         FJournal.PrintRecorded(run, this);
+}
+
+void THistoryDialog::ZapiszExcelClick()
+{
+    FJournal.SaveRecordedAsExcel(SelectedRuns(), this);
+}
+
+void THistoryDialog::PrzebiegClick()
+{
+    const int row = CurrentRow(Table, FFiltered);
+    if (row >= 0)
+        FJournal.Progress->ShowProgress(FModel->Row(row).Subject, 0);
 }
 
 void THistoryDialog::PoprawClick()

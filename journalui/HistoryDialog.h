@@ -14,8 +14,9 @@ class THistoryModel;
 class TWindowJournal;
 
 // "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
-// opens the chosen run in a run window of its own, "Zapisz wyniki jako…" exports the
-// selected runs, "Drukuj…" prints the chosen one, "Popraw kod badanego…" corrects the
+// opens the chosen run in a run window of its own, "Zapisz wyniki jako…" and "Zapisz
+// jako Excel…" export the selected runs, "Drukuj…" prints the chosen one, "Przebieg
+// badanego…" shows every run of its subject, "Popraw kod badanego…" corrects the
 // selected runs' code and "Uwaga…" attaches a note to the chosen one, both leaving a
 // trail. Stays open beside the window.
 class THistoryDialog : public QDialog {
@@ -37,6 +38,8 @@ public:
     QPushButton* ButtonPokaz;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonDrukuj;
+    QPushButton* ButtonZapiszExcel;
+    QPushButton* ButtonPrzebieg;
     QPushButton* ButtonPopraw;
     QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
@@ -49,6 +52,8 @@ private:
     void PokazClick();
     void ZapiszClick();
     void DrukujClick();
+    void ZapiszExcelClick();
+    void PrzebiegClick();
     void PoprawClick();
     void UwagaClick();
 

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
-#include "ReportPage.h"
+#include "ReportFont.h"
 
 namespace {
 

@@ -22,7 +22,11 @@ TRunActions MakeRunActions(QDialog* window)
         Button(window, "ButtonPokaz", "Pokaż",
                "Otwiera wybrane badanie w osobnym oknie, podpisane stacją, numerem, datą, badanym i programem"),
         Button(window, "ButtonZapisz", "Zapisz wyniki jako…", "Zapisuje zaznaczone badania do pliku CSV"),
+        Button(window, "ButtonZapiszExcel", "Zapisz jako Excel…",
+               "Zapisuje zaznaczone badania w skoroszycie Excel: jedno badanie z jego bodźcami, kilka po wierszu"),
         Button(window, "ButtonDrukuj", "Drukuj…"),
+        Button(window, "ButtonPrzebieg", "Przebieg badanego…",
+               "Pokazuje wszystkie badania osoby o kodzie wybranego badania: wykres miary w czasie i tabelę"),
         Button(window, "ButtonZamknij", "Zamknij"),
         new QHBoxLayout,
     };
@@ -30,7 +34,9 @@ TRunActions MakeRunActions(QDialog* window)
     QObject::connect(actions.Zamknij, &QPushButton::clicked, window, &QDialog::close);
     actions.Row->addWidget(actions.Pokaz);
     actions.Row->addWidget(actions.Zapisz);
+    actions.Row->addWidget(actions.ZapiszExcel);
     actions.Row->addWidget(actions.Drukuj);
+    actions.Row->addWidget(actions.Przebieg);
     actions.Row->addStretch(1);
     actions.Row->addWidget(actions.Zamknij);
     return actions;

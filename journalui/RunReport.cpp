@@ -13,7 +13,7 @@
 
 #include "ChartDrawing.h"
 #include "ProfileDrawing.h"
-#include "ReportPage.h"
+#include "ReportFont.h"
 #include "SettingsText.h"
 
 namespace {

@@ -32,5 +32,7 @@ void EnableRunActions(const TRunActions& actions, bool chosen)
 {
     actions.Pokaz->setEnabled(chosen);
     actions.Zapisz->setEnabled(chosen);
+    actions.ZapiszExcel->setEnabled(chosen);
     actions.Drukuj->setEnabled(chosen);
+    actions.Przebieg->setEnabled(chosen);
 }

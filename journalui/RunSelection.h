@@ -13,5 +13,5 @@ struct TRunActions;
 std::vector<int> ChosenRows(const QTableView* table, const QSortFilterProxyModel* shown);
 // The current row, or -1 when there is none.
 int CurrentRow(const QTableView* table, const QSortFilterProxyModel* shown);
-// Pokaż, Zapisz wyniki jako… and Drukuj… work only while a run is chosen.
+// Pokaż, the saving, Drukuj… and Przebieg badanego… work only while a run is chosen.
 void EnableRunActions(const TRunActions& actions, bool chosen);

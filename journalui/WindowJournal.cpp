@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -37,7 +38,10 @@
 #include "RunReport.h"
 #include "Session.h"
 #include "StationIdentity.h"
+#include "SubjectCode.h"
 #include "SubjectField.h"
+#include "WindowProgress.h"
+#include "Workbooks.h"
 
 namespace {
 
@@ -48,16 +52,6 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A subject code as a piece of a file name: letters, digits, "-" and "_" only, so no
-// code can name another folder.
-QString NamePiece(const QString& text)
-{
-    QString piece;
-    for (const QChar c : text)
-        piece += c.isLetterOrNumber() || c == '-' || c == '_' ? c : QChar('_');
-    return piece;
-}
-
 QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffix)
 {
     if (runs.size() != 1)
@@ -66,10 +60,10 @@ QString SuggestedName(const std::vector<TJournalRun>& runs, const QString& suffi
     // Every station numbers its runs from 1: the station keeps two stations' files apart.
     QString name = "wynik-";
     if (!run.Station.isEmpty())
-        name += NamePiece(run.Station) + "-";
+        name += FileNamePiece(run.Station) + "-";
     name += run.Run ? QString::number(run.Run) : run.RecordedAt.toString("yyyyMMdd-HHmmss");
     if (!run.Subject.isEmpty())
-        name += "-" + NamePiece(run.Subject);
+        name += "-" + FileNamePiece(run.Subject);
     return name + "." + suffix;
 }
 
@@ -99,6 +93,12 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
                            [this](const TJournalRun& run, QWidget* over) {
                                if (FReassess)
                                    FReassess(run, over);
+                           },
+                           [this](const TJournalRun& run, QWidget* over) { SaveRunsAsExcel({run}, over); },
+                           [this](const TJournalRun& run) {
+                               // The laboratory's runs are every station's, this one's among them.
+                               Progress->ShowProgress(run.Subject, Progress->WidestSource(),
+                                                      run.Settings ? ConfigurationOf(*run.Settings) : std::nullopt);
                            }})
 {
     // Before anything reads the preferences.
@@ -122,9 +122,13 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
         return item;
     };
     ActionHistoria = action("ActionHistoria", "Historia…", QKeySequence("Ctrl+H"), &TWindowJournal::HistoriaClick);
+    Progress = new TWindowProgress(*this, FWindow);
+    MenuWyniki->addAction(Progress->ActionZestawienie);
     MenuWyniki->addSeparator();
     ActionZapiszWyniki = action("ActionZapiszWyniki", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"),
                                 &TWindowJournal::ZapiszWynikiClick);
+    ActionZapiszExcel =
+        action("ActionZapiszExcel", "Zapisz jako Excel…", QKeySequence(), &TWindowJournal::ZapiszExcelClick);
     ActionZapiszWykres = action("ActionZapiszWykres", "Zapisz wykres jako…", QKeySequence("Ctrl+Shift+S"),
                                 &TWindowJournal::ZapiszWykresClick);
     ActionDrukuj = action("ActionDrukuj", "Drukuj…", QKeySequence("Ctrl+P"), &TWindowJournal::DrukujClick);
@@ -251,6 +255,7 @@ void TWindowJournal::AddSection(QAction* item)
 void TWindowJournal::UpdateActions()
 {
     ActionZapiszWyniki->setEnabled(FSession.ShownRun() || !FRecorder.Unrecorded().empty());
+    ActionZapiszExcel->setEnabled(ActionZapiszWyniki->isEnabled());
     ActionDrukuj->setEnabled(FSession.ShownRun().has_value());
 }
 
@@ -374,6 +379,17 @@ void TWindowJournal::SaveRecordedAs(const std::vector<qint64>& numbers, QWidget*
     }
 }
 
+void TWindowJournal::SaveRecordedAsExcel(const std::vector<qint64>& numbers, QWidget* over)
+{
+    try {
+        const std::vector<TJournalRun> runs = FRecorder.Journal().Load(numbers);
+        if (!runs.empty())
+            SaveRunsAsExcel(runs, over);
+    } catch (const TJournalError& error) {
+        Tell(FRecorder.ReadFailure(error.Reason()));
+    }
+}
+
 void TWindowJournal::PrintRecorded(qint64 number, QWidget* over)
 {
     try {
@@ -429,27 +445,49 @@ QString TWindowJournal::AskFile(const QString& caption, const QString& name, con
 
 void TWindowJournal::SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over)
 {
-    int chosen = 0;
-    const QString path = AskFile("Zapisz wyniki jako", SuggestedName(runs, "csv"),
-                                 {"CSV, jeden wiersz na badanie (*.csv)", "CSV, jeden wiersz na bodziec (*.csv)"},
-                                 &chosen, over);
-    if (!path.isEmpty())
-        SaveResults(path, runs, chosen == 1 ? TCsvLayout::PerStimulus : TCsvLayout::PerRun);
+    SaveExport(over, "Zapisz wyniki jako", SuggestedName(runs, "csv"),
+               {"CSV, jeden wiersz na badanie (*.csv)", "CSV, jeden wiersz na bodziec (*.csv)"}, [&](int chosen) {
+                   return ResultsCsv(runs, chosen == 1 ? TCsvLayout::PerStimulus : TCsvLayout::PerRun);
+               });
 }
 
 void TWindowJournal::Print(const TJournalRun& run, QWidget* over)
 {
+    PrintWith(over, "Drukuj wynik", [&run](QPrinter& printer) { PrintRunReport(printer, run); });
+}
+
+void TWindowJournal::PrintWith(QWidget* over, const QString& caption, const std::function<void(QPrinter&)>& print)
+{
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, over);
-    dialog.setWindowTitle("Drukuj wynik");
+    dialog.setWindowTitle(caption);
     SetHelpSection(&dialog, "drukowanie-i-raport");
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString file = printer.outputFileName();
     const bool replacing = QFileInfo::exists(file);
-    PrintRunReport(printer, run);
+    print(printer);
     if (!file.isEmpty() && !replacing)
         MakePrivateFile(file);
+}
+
+void TWindowJournal::SaveExport(QWidget* over, const QString& caption, const QString& name, const QStringList& filters,
+                                const std::function<QByteArray(int)>& content)
+{
+    int chosen = 0;
+    const QString path = AskFile(caption, name, filters, &chosen, over);
+    if (path.isEmpty())
+        return;
+    // A workbook of thousands of runs takes seconds to make.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    WriteWhole(path, content(chosen));
+}
+
+void TWindowJournal::SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over)
+{
+    SaveExport(over, "Zapisz jako Excel", SuggestedName(runs, "xlsx"), {"Skoroszyt Excel (*.xlsx)"},
+               [&](int) { return runs.size() == 1 ? RunWorkbook(runs.front()) : RunsWorkbook(runs); });
 }
 
 void TWindowJournal::HistoriaClick()
@@ -477,6 +515,15 @@ void TWindowJournal::ZapiszWynikiClick()
         Tell("Nie ma wyniku do zapisania");
     else
         SaveRunsAs(runs, FWindow);
+}
+
+void TWindowJournal::ZapiszExcelClick()
+{
+    const std::vector<TJournalRun> runs = FRecorder.WindowRuns();
+    if (runs.empty())
+        Tell("Nie ma wyniku do zapisania");
+    else
+        SaveRunsAsExcel(runs, FWindow);
 }
 
 void TWindowJournal::ZapiszWykresClick()

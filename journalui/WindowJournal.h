@@ -21,6 +21,7 @@ class QPrinter;
 class THistoryDialog;
 class TSession;
 class TSubjectField;
+class TWindowProgress;
 
 // The results journal in the main window: the field "Badany:" on the control page, the
 // menu "Wyniki" in the window's menu bar, the history, and the messages of the recorder,
@@ -73,6 +74,7 @@ public:
     void ShowRecorded(qint64 run);
     // over: the window that asks; its dialogs open over it, not behind it.
     void SaveRecordedAs(const std::vector<qint64>& runs, QWidget* over);
+    void SaveRecordedAsExcel(const std::vector<qint64>& runs, QWidget* over);
     void PrintRecorded(qint64 run, QWidget* over);
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
@@ -91,16 +93,30 @@ public:
     // "Zapisz wyniki jako…" and "Drukuj…" with their dialogs, for runs from anywhere.
     void SaveRunsAs(const std::vector<TJournalRun>& runs, QWidget* over);
     void Print(const TJournalRun& run, QWidget* over);
+    // "Zapisz jako Excel…": one run's workbook with its stimuli, or a row per run; the
+    // scores of their newest scorings.
+    void SaveRunsAsExcel(const std::vector<TJournalRun>& runs, QWidget* over);
+    // Every export's way: asks for a file in the folder saved to last and writes what
+    // content makes for the filter chosen (its place in filters), a new file private to
+    // its owner, a replaced one keeping its permissions. Throws std::runtime_error with a
+    // message for the operator.
+    void SaveExport(QWidget* over, const QString& caption, const QString& name, const QStringList& filters,
+                    const std::function<QByteArray(int chosen)>& content);
+    // Prints through the print dialog; a PDF file made is private to its owner.
+    void PrintWith(QWidget* over, const QString& caption, const std::function<void(QPrinter&)>& print);
 
     QMenu* MenuWyniki;
     QAction* ActionHistoria;
     QAction* ActionZapiszWyniki;
+    QAction* ActionZapiszExcel;
     QAction* ActionZapiszWykres;
     QAction* ActionDrukuj;
     QAction* ActionKopiujTabele;
     QAction* ActionOtworzFolder;
     QAction* ActionOperator;
     TSubjectField* Subject;
+    // "Przebieg badanego" and "Zestawienie…".
+    TWindowProgress* Progress;
 
 private:
     void UpdateActions();
@@ -112,6 +128,7 @@ private:
 
     void HistoriaClick();
     void ZapiszWynikiClick();
+    void ZapiszExcelClick();
     void ZapiszWykresClick();
     void DrukujClick();
     void KopiujTabeleClick();

@@ -53,14 +53,6 @@ QString IntegerArray(const QList<int>& values)
     return IntegerArray(variants);
 }
 
-QString Placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << "?";
-    return marks.join(", ");
-}
-
 }  // namespace
 
 void TLabDatabase::FindDriver()

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "FirstRunsSql.h"
+#include "RunStensSchema.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ std::span<const TMigration> LabMigrations()
              // The codes took the trigrams' place.
              "DROP INDEX runs_subject_part",
          }},
-        {4, AssessmentStatements()},
+        {4, AssessmentStatements() + RunStensStatements()},
     }};
     return migrations;
 }

@@ -27,6 +27,7 @@
 #include "RunSelection.h"
 #include "RunTable.h"
 #include "WindowJournal.h"
+#include "WindowProgress.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     ButtonPokaz = FActions.Pokaz;
     ButtonZapisz = FActions.Zapisz;
     ButtonDrukuj = FActions.Drukuj;
+    ButtonZapiszExcel = FActions.ZapiszExcel;
+    ButtonPrzebieg = FActions.Przebieg;
     ButtonZamknij = FActions.Zamknij;
     Message = WrappingLabel(this, "Message");
     Message->setStyleSheet("color: darkred");
@@ -134,6 +137,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::DrukujClick));
+    connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszExcelClick));
+    connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PrzebiegClick));
     connect(Table, &QTableView::doubleClicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -389,4 +394,19 @@ void TLabHistoryDialog::DrukujClick()
         return;
     QPointer<TLabHistoryDialog> dialog(this);
     WithRuns({keys.front()}, [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.Print(runs.front(), dialog); });
+}
+
+void TLabHistoryDialog::ZapiszExcelClick()
+{
+    QPointer<TLabHistoryDialog> dialog(this);
+    WithRuns(SelectedRuns(),
+             [dialog](std::vector<TJournalRun> runs) { dialog->FJournal.SaveRunsAsExcel(runs, dialog); });
+}
+
+// The laboratory's runs of the subject: every station's.
+void TLabHistoryDialog::PrzebiegClick()
+{
+    const int row = CurrentRow(Table, FSorted);
+    if (row >= 0)
+        FJournal.Progress->ShowProgress(FModel->Row(row).Run.Subject, FJournal.Progress->WidestSource());
 }

@@ -25,8 +25,8 @@ class TWindowJournal;
 
 // "Historia pracowni…": the runs of every station in the laboratory database, newest
 // first, filtered by station and subject code on the server, a page at a time ("Nowsze",
-// "Starsze"); "Pokaż", "Zapisz wyniki jako…" and "Drukuj…" work on them as the local
-// history does on local runs. All reading is done by the worker; the window goes on
+// "Starsze"); "Pokaż", "Zapisz wyniki jako…", "Zapisz jako Excel…", "Drukuj…" and
+// "Przebieg badanego…" work on them as the local history does on local runs. All reading is done by the worker; the window goes on
 // meanwhile.
 class TLabHistoryDialog : public QDialog {
 public:
@@ -54,6 +54,8 @@ public:
     QPushButton* ButtonPokaz;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonDrukuj;
+    QPushButton* ButtonZapiszExcel;
+    QPushButton* ButtonPrzebieg;
     QPushButton* ButtonZamknij;
     QLabel* Message;
     QLabel* Status;
@@ -73,6 +75,8 @@ private:
     void PokazClick();
     void ZapiszClick();
     void DrukujClick();
+    void ZapiszExcelClick();
+    void PrzebiegClick();
 
     TLabSettings FSettings;
     TLabWorker& FWorker;

@@ -13,10 +13,12 @@
 #include "LabDatabaseDialog.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
+#include "LabRunSource.h"
 #include "LabWorker.h"
 #include "Session.h"
 #include "StationReporter.h"
 #include "WindowJournal.h"
+#include "WindowProgress.h"
 
 TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
     : QObject(window), FWindow(window), FJournal(journal), FSession(session), FSettings(TLabSettings::Load())
@@ -50,6 +52,13 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
     connect(&FJournal->Recorder(), &TJournalRecorder::Amended, this, [this] {
         if (FForwarder)
             FForwarder->Nudge();
+    });
+
+    // The laboratory's runs for a subject's progress and the summaries, while it is set.
+    FJournal->Progress->AddSource([this]() -> std::optional<TRunSource> {
+        if (!FSettings.IsConfigured())
+            return std::nullopt;
+        return LabRunSource([this] { return FSettings; }, [this]() -> TLabWorker& { return Worker(); });
     });
 
     // A station without a laboratory database runs no thread for one.

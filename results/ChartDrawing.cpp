@@ -7,20 +7,11 @@
 #include <algorithm>
 #include <span>
 
+#include "ChartLook.h"
 #include "ChartScale.h"
 #include "TimeText.h"
 
 namespace {
-
-constexpr QRgb White = qRgb(255, 255, 255);
-constexpr QRgb Black = qRgb(0, 0, 0);
-constexpr QRgb Blue = qRgb(0, 0, 255);
-constexpr QRgb Navy = qRgb(0, 0, 128);
-constexpr QRgb Red = qRgb(255, 0, 0);
-
-// Dots and gaps of the dotted pen, counted from the start of the line: three pixels
-// each, close to what a one-pixel dotted pen gives on Windows. Gaps are painted white.
-constexpr int DotLength = 3;
 
 // Every line of the chart is horizontal or vertical, so the canvas is driven pixel by
 // pixel: rectangles cover their left and top edges only, lines leave out their end
@@ -52,8 +43,8 @@ void VerticalLine(QImage& image, int x, int fromY, int toY, QRgb colour)
 void DottedLine(QImage& image, int fromX, int toX, int y)
 {
     for (int x = fromX; x < toX; ++x) {
-        const bool dot = (x - fromX) / DotLength % 2 == 0;
-        HorizontalLine(image, x, x + 1, y, dot ? Navy : White);
+        const bool dot = (x - fromX) / ChartDotLength % 2 == 0;
+        HorizontalLine(image, x, x + 1, y, dot ? ChartNavy : ChartWhite);
     }
 }
 
@@ -62,28 +53,18 @@ void DrawBackground(QImage& image)
 {
     const int width = image.width();
     const int height = image.height();
-    FillRect(image, {0, 0, width, height}, White);
-    HorizontalLine(image, 0, width, 0, Black);
-    HorizontalLine(image, 0, width, height - 1, Black);
-    VerticalLine(image, 0, 0, height, Black);
-    VerticalLine(image, width - 1, 0, height, Black);
-}
-
-// The window's own font stands in for the 8-point bitmap face the chart was laid out
-// for, unsmoothed like it, so that the texts stay crisp and inside their boxes.
-QFont ScaleTextFont()
-{
-    QFont font(QStringLiteral("Liberation Sans Narrow"));
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    FillRect(image, {0, 0, width, height}, ChartWhite);
+    HorizontalLine(image, 0, width, 0, ChartBlack);
+    HorizontalLine(image, 0, width, height - 1, ChartBlack);
+    VerticalLine(image, 0, 0, height, ChartBlack);
+    VerticalLine(image, width - 1, 0, height, ChartBlack);
 }
 
 // Each text on a white box of its own advance and the font's height.
 void DrawScaleTexts(QImage& image, std::span<const TScaleText> texts)
 {
     QPainter painter(&image);
-    painter.setFont(ScaleTextFont());
+    painter.setFont(ChartTextFont());
     painter.setPen(Qt::black);
     const QFontMetrics metrics = painter.fontMetrics();
     for (const TScaleText& scaleText : texts) {
@@ -95,6 +76,14 @@ void DrawScaleTexts(QImage& image, std::span<const TScaleText> texts)
 }
 
 }  // namespace
+
+QFont ChartTextFont()
+{
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
 
 void DrawChart(QImage& image, const std::vector<std::string>& column1Texts,
                std::string_view meanCaption, std::string_view maxCaption)
@@ -112,22 +101,22 @@ void DrawChart(QImage& image, const std::vector<std::string>& column1Texts,
     const bool meanReported = meanCaption != NoSummaryTimeText;
     const int mean = meanReported ? ReadTimeText(meanCaption) : 0;
     if (chart.IsEmpty()) {
-        VerticalLine(image, ChartAxisColumn, 0, chart.Height, Black);
+        VerticalLine(image, ChartAxisColumn, 0, chart.Height, ChartBlack);
         const TScaleText zero = ChartZeroText(chart.Height);
         DrawScaleTexts(image, std::span(&zero, 1));
         return;
     }
     if (meanReported) {
         const int meanRow = chart.MeanRow(mean);
-        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow, Blue);
-        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow + 1, Blue);
+        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow, ChartBlue);
+        HorizontalLine(image, ChartMeanLineLeft, chart.Width, meanRow + 1, ChartBlue);
     }
     for (const int row : chart.EighthRows)
         DottedLine(image, 0, chart.Width, row);
     for (const int row : chart.QuarterRows)
-        HorizontalLine(image, 0, chart.Width, row, Black);
-    VerticalLine(image, ChartAxisColumn, 0, chart.Height, Black);
+        HorizontalLine(image, 0, chart.Width, row, ChartBlack);
+    VerticalLine(image, ChartAxisColumn, 0, chart.Height, ChartBlack);
     DrawScaleTexts(image, chart.ScaleTexts);
     for (const TChartRect& bar : chart.Bars)
-        FillRect(image, bar, Red);
+        FillRect(image, bar, ChartRed);
 }

@@ -85,9 +85,12 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
                                       : QString("Badanie ocenia stacja, która je zapisała"));
 
     ButtonZapisz = Button(this, "ButtonZapisz", "Zapisz wyniki jako…", QKeySequence("Ctrl+S"));
+    ButtonZapiszExcel = Button(this, "ButtonZapiszExcel", "Zapisz jako Excel…");
     ButtonDrukuj = Button(this, "ButtonDrukuj", "Drukuj…", QKeySequence("Ctrl+P"));
     ButtonKopiuj = Button(this, "ButtonKopiuj", "Kopiuj tabelę", QKeySequence("Ctrl+Shift+C"));
     ButtonUwaga = Button(this, "ButtonUwaga", "Uwaga…");
+    ButtonPrzebieg = Button(this, "ButtonPrzebieg", "Przebieg badanego…");
+    ButtonPrzebieg->setToolTip("Pokazuje wszystkie badania osoby o tym kodzie: wykres miary w czasie i tabelę");
     ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
     ButtonUwaga->setEnabled(FCommands.MayAttachNote && FCommands.MayAttachNote(run));
     ButtonUwaga->setToolTip(ButtonUwaga->isEnabled() ? QString("Dołącza uwagę do badania")
@@ -101,9 +104,11 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     middle->addWidget(chartGroup, 0, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonZapisz);
+    buttons->addWidget(ButtonZapiszExcel);
     buttons->addWidget(ButtonDrukuj);
     buttons->addWidget(ButtonKopiuj);
     buttons->addWidget(ButtonUwaga);
+    buttons->addWidget(ButtonPrzebieg);
     buttons->addStretch(1);
     buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
@@ -117,7 +122,9 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
         return [handler] { TApplication::Guarded(handler); };
     };
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded([this] { FCommands.Save(FRun, this); }));
+    connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded([this] { FCommands.SaveExcel(FRun, this); }));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun, this); }));
+    connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded([this] { FCommands.ShowProgress(FRun); }));
     connect(ButtonKopiuj, &QPushButton::clicked, this,
             guarded([this] { QGuiApplication::clipboard()->setText(TableText()); }));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded([this] {

@@ -25,12 +25,16 @@ struct TRunCommands {
     // Asks which norms to score the run against and scores it; the window is told
     // (ShowScoring) once it is. Only the station that recorded a run scores it.
     std::function<void(const TJournalRun&, QWidget*)> Reassess;
+    // "Zapisz jako Excel…": the run's workbook.
+    std::function<void(const TJournalRun&, QWidget*)> SaveExcel;
+    // "Przebieg badanego…": every run of the run's subject.
+    std::function<void(const TJournalRun&)> ShowProgress;
 };
 
 // One stored run in a window of its own, beside the main window and never in it: which
 // run it is (title and header), its figures, its table of times and its chart, drawn as
-// the main window draws a run that has just arrived, and its own Zapisz, Drukuj and
-// Kopiuj tabelę. Closing it deletes it.
+// the main window draws a run that has just arrived, and its own Zapisz, Zapisz jako
+// Excel, Drukuj, Kopiuj tabelę and Przebieg badanego. Closing it deletes it.
 class TRunWindow : public QWidget {
 public:
     // run: one with results.
@@ -54,9 +58,11 @@ public:
     QLabel* ChartProblem;
     TRunAssessment* Ocena;
     QPushButton* ButtonZapisz;
+    QPushButton* ButtonZapiszExcel;
     QPushButton* ButtonDrukuj;
     QPushButton* ButtonKopiuj;
     QPushButton* ButtonUwaga;
+    QPushButton* ButtonPrzebieg;
     QPushButton* ButtonZamknij;
 
 private:

@@ -48,10 +48,7 @@ QString TJournalRun::Status() const
 
 QString TJournalRun::RecordedAtText() const
 {
-    const int offset = RecordedAt.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return RecordedAt.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
-           QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+    return MomentText(RecordedAt);
 }
 
 QString TJournalRun::StoredTimeText() const
@@ -102,6 +99,14 @@ QStringList TJournalRun::StimulusTexts() const
     for (const TTimePair pair : Results->Times)
         texts << (pair.HasStimulusTime() ? Text(PairText(pair)) : Text(std::string(NoStimulusTimeText)));
     return texts;
+}
+
+QString MomentText(const QDateTime& moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return moment.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
+           QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
 }
 
 QString StoredTime(const QDateTime& moment)

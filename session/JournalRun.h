@@ -75,6 +75,9 @@ public:
 
 // ISO 8601 in UTC, as the journal stores moments: 2025-03-14T08:26:53Z.
 QString StoredTime(const QDateTime& moment);
+// ISO 8601 with the offset always written out, as exports write moments:
+// 2025-03-14T09:26:53+01:00.
+QString MomentText(const QDateTime& moment);
 // Only programme 1 runs at a tempo; the others are free-tempo.
 inline bool ProgrammeHasTempo(int programme)
 {

@@ -30,3 +30,11 @@ QString CaseTwin(const QString& code, const QStringList& known)
             return other;
     return {};
 }
+
+QString FileNamePiece(const QString& code)
+{
+    QString piece;
+    for (const QChar c : code)
+        piece += c.isLetterOrNumber() || c == '-' || c == '_' ? c : QChar('_');
+    return piece;
+}

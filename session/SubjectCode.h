@@ -25,3 +25,7 @@ QString FoldedSubjectCode(const QString& code);
 // "K-001"), which is almost always the same subject typed differently; empty when there
 // is none or code is known exactly.
 QString CaseTwin(const QString& code, const QStringList& known);
+
+// A code as a piece of a file name: letters, digits, "-" and "_" only, so no code can
+// name another folder.
+QString FileNamePiece(const QString& code);

@@ -2,9 +2,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +10,7 @@
 #include "ResultsCsv.h"
 #include "RunReport.h"
 #include "TestFrame.h"
+#include "TestPoppler.h"
 
 // What leaves the console: CSV read back field by field, and printed reports looked at
 // through poppler's own tools.
@@ -101,17 +100,6 @@ TRunScoring ProfileScoring()
                       {TMeasure::MedianaCzasu, 50, TScoreOutcome::Scored, 7, 80.0, 12},
                       {TMeasure::NajkrotszyCzas, std::nullopt, TScoreOutcome::NoData, std::nullopt, std::nullopt, 0}};
     return scoring;
-}
-
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return "<" + tool + " missing: scripts/install-deps installs poppler-utils>";
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace

@@ -284,14 +284,15 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
-    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Pracownia… ", "-",
-                                 "Zapisz wyniki jako… Ctrl+S", "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P",
-                                 "Kopiuj tabelę Ctrl+Shift+C", "-", "Otwórz folder wyników ", "Operator… ", "-",
-                                 "Baza laboratorium… ", "-", "Normy… "}));
+    QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Pracownia… ", "Zestawienie… ",
+                                 "-", "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ",
+                                 "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C", "-",
+                                 "Otwórz folder wyników ", "Operator… ", "-", "Baza laboratorium… ", "-", "Normy… "}));
     // The board needs the laboratory database, which this console has not.
     QVERIFY(!FForm->findChild<QAction*>("ActionPracownia")->isEnabled());
     // Nothing shown yet: nothing to save or print.
     QVERIFY(!FForm->Journal().ActionZapiszWyniki->isEnabled());
+    QVERIFY(!FForm->Journal().ActionZapiszExcel->isEnabled());
     QVERIFY(!FForm->Journal().ActionDrukuj->isEnabled());
 }
 
@@ -680,7 +681,8 @@ void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
     // Another station's run is that station's to annotate.
     TJournalRun foreign = window->Run();
     foreign.Station = "lab-2";
-    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}}, nullptr);
+    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}, {}},
+                     nullptr);
     QVERIFY(!other.ButtonUwaga->isEnabled());
 }
 

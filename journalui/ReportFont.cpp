@@ -1,4 +1,4 @@
-#include "ReportPage.h"
+#include "ReportFont.h"
 
 #include <cmath>
 
