@@ -1,10 +1,14 @@
 #include "AnswerDeadline.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <libpq-fe.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
+
+#include "PgConnection.h"
 
 namespace {
 
@@ -13,13 +17,19 @@ constexpr std::chrono::milliseconds CancelSlice{50};
 
 int Socket(const QSqlDatabase& database)
 {
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    // Qt names the type by libpq's typedef or by the struct behind it.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn* const connection = *static_cast<PGconn* const*>(handle.constData());
+    PGconn* const connection = PgConnection(database);
     return connection ? PQsocket(connection) : -1;
+}
+
+// Ends every wait on the socket at once, with a failure; the descriptor stays the
+// connection's to close. (libpq hands Winsock's SOCKET over as an int too.)
+void Shut(int socket)
+{
+#ifdef Q_OS_WIN
+    ::shutdown(SOCKET(socket), SD_BOTH);
+#else
+    ::shutdown(socket, SHUT_RDWR);
+#endif
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ void TAnswerDeadline::Watch(int socket)
         if (FCancelled || now >= end) {
             FCut = FCancelled ? TCut::Cancelled : TCut::Silence;
             // Under the lock: the connection, and with it the descriptor, outlives it.
-            ::shutdown(socket, SHUT_RDWR);
+            Shut(socket);
             return;
         }
         if (FOver.wait_for(lock, std::min<std::chrono::steady_clock::duration>(CancelSlice, end - now),

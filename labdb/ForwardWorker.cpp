@@ -1,10 +1,13 @@
 #include "ForwardWorker.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "ForwardQueue.h"
 #include "HandOver.h"
@@ -13,11 +16,13 @@
 #include "LabDbError.h"
 #include "WorkerThread.h"
 
+#ifndef Q_OS_WIN
 namespace {
 
 constexpr int BackgroundNice = 10;
 
 }  // namespace
+#endif
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
                                QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
@@ -34,7 +39,13 @@ TForwardWorker::~TForwardWorker() = default;
 
 void TForwardWorker::Begin()
 {
+#ifdef Q_OS_WIN
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+#else
+    // Qt's thread priorities mean nothing to Linux's ordinary scheduler; a thread's nice
+    // value does.
     setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
+#endif
     Apply();
     Step();
 }
@@ -137,6 +148,7 @@ void TForwardWorker::Step()
     }
 
     status.Connected = FDatabase->IsOpen();
+    status.Unencrypted = FDatabase->Unencrypted();
     FPause = FPause == std::chrono::milliseconds::zero() ? FTiming.FirstRetry
                                                          : std::min(2 * FPause, FTiming.LongestRetry);
     status.Problem = problem;
@@ -151,10 +163,12 @@ void TForwardWorker::Step()
 void TForwardWorker::Send(TForwardStatus& status)
 {
     status.Waiting = FQueue->WaitingCount();
+    status.Unencrypted = FDatabase->Unencrypted();
     if (!FDatabase->IsOpen())
         Publish(status);
     FDatabase->Open(FCancelled);
     status.Connected = true;
+    status.Unencrypted = FDatabase->Unencrypted();
     // Said before the server is asked to take them: however long it keeps silent, the
     // line never claims they are there.
     if (status.Waiting > 0)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <libpq-fe.h>
 #include <optional>
 
 #include "AnswerDeadline.h"
@@ -14,6 +15,7 @@
 #include "LabHistoryQuery.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
+#include "PgConnection.h"
 #include "RunRows.h"
 #include "ServerProbe.h"
 #include "SqlStatements.h"
@@ -52,6 +54,15 @@ QString Placeholders(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         marks << "?";
     return marks.join(", ");
+}
+
+// "TLSv1.3", or empty for a connection in the clear.
+QString TlsOf(PGconn* connection)
+{
+    if (!connection || !PQsslInUse(connection))
+        return {};
+    const char* const protocol = PQsslAttribute(connection, "protocol");
+    return protocol ? QString::fromUtf8(protocol) : QString("TLS");
 }
 
 }  // namespace
@@ -103,13 +114,24 @@ void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
         database.setDatabaseName(FAddress.Database);
         database.setUserName(FAddress.User);
         database.setConnectOptions(FAddress.ConnectOptions());
-        if (!database.open())
+        if (!database.open()) {
             refused = ConnectionFailure(database.lastError(), FAddress);
+        } else {
+            FTls = TlsOf(PgConnection(database));
+        }
     }
     if (!refused.isEmpty()) {
         Close();
         throw TLabDbError(refused);
     }
+}
+
+bool TLabDatabase::Unencrypted() const
+{
+    // A local socket never leaves the computer.
+    if (FAddress.Host.isEmpty())
+        return false;
+    return FTls ? FTls->isEmpty() : FAddress.Option("sslmode") == "disable";
 }
 
 void TLabDatabase::Migrate()

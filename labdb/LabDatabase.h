@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
 
     const TLabAddress& Address() const { return FAddress; }
     bool IsOpen() const { return !FConnection.isEmpty(); }
+    // The TLS protocol of the last connection made ("TLSv1.3"), empty when it was not
+    // encrypted or none was made.
+    QString Tls() const { return FTls.value_or(QString()); }
+    // The runs travel the network in the clear: over TCP without TLS, as the last
+    // connection was made, or, before one is, as the address asks.
+    bool Unencrypted() const;
 
     // Does nothing when open. Every wait for the server, in this call and in the later
     // ones on this connection, ends soon after cancelled becomes true; cancelled
@@ -81,4 +88,5 @@ private:
     const std::chrono::milliseconds FAnswerLimit;
     const std::atomic<bool>* FCancelled = &NeverCancelled;
     QString FConnection;
+    std::optional<QString> FTls;
 };
