@@ -6,7 +6,8 @@
 // report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
 // connection test into velmora-lab-database.png and "Historia pracowni…" into
-// velmora-lab-history.png.
+// velmora-lab-history.png, printing the station and number of each run it lists; and
+// "O programie" into velmora-about.png.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
@@ -20,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "AboutDialog.h"
+#include "AboutProgram.h"
 #include "Application.h"
 #include "HistoryDialog.h"
 #include "RunReport.h"
@@ -136,6 +139,9 @@ int main(int argc, char** argv)
         }
     }
     if (!SaveLabDatabase(window, folder))
+        return 1;
+    window.About().ActionOProgramie->trigger();
+    if (!Save(window.About().Dialog(), folder, "velmora-about.png"))
         return 1;
     if (const auto& shown = window.Session().ShownRun()) {
         const QString file = folder.filePath("velmora-report.pdf");

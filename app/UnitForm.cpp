@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "AboutProgram.h"
 #include "AlertSound.h"
 #include "Application.h"
 #include "EnterPress.h"
@@ -335,6 +336,7 @@ void TForm1::FormCreate()
 
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
     FLabDb = MakeLabDb(this, *FSession, FJournal);
+    FAbout = new TWindowAbout(*this);
 }
 
 void TForm1::FormDestroy()

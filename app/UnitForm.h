@@ -25,6 +25,7 @@ class TAlertSound;
 class TReadCom;
 class TSeriall;
 class TSession;
+class TWindowAbout;
 class TWindowJournal;
 class TWindowLabDb;
 
@@ -47,6 +48,7 @@ public:
     TWindowJournal& Journal() { return *FJournal; }
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
+    TWindowAbout& About() { return *FAbout; }
 
     // Closes without asking, also during a run: the system is ending the session.
     void CloseAtOnce();
@@ -216,6 +218,8 @@ private:
     // The laboratory database: the forwarding of the journal's runs and its menu items;
     // a child of the window.
     TWindowLabDb* FLabDb = nullptr;
+    // "O programie"; a child of the window.
+    TWindowAbout* FAbout = nullptr;
 };
 
 // The one main window, set from the moment its construction begins.
