@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +44,7 @@ bool NamesEncryption(const TLabAddress& address)
     return !address.Option("sslmode").isEmpty() || !address.Option("sslrootcert").isEmpty();
 }
 
-QString EncryptionNoteText(const TLabEncryption& encryption)
+QString EncryptionNoteText(const TLabEncryption& encryption, bool choosable)
 {
     switch (encryption.Choice) {
     case TChoice::Required:
@@ -58,9 +58,10 @@ QString EncryptionNoteText(const TLabEncryption& encryption)
         return "Wyniki badanych idą przez sieć jawnym tekstem: każdy, kto ma do niej dostęp, może je odczytać. "
                "Linia stanu stale to pokazuje.";
     case TChoice::AsWritten:
-        return QString("Szyfrowanie jak w dotychczasowym adresie (%1). Wybierz „wymagane (TLS)”, aby konsola "
-                       "zawsze szyfrowała połączenie.")
-            .arg(encryption.Written());
+        return QString("Szyfrowanie tak, jak mówi adres (%1).%2")
+            .arg(encryption.Written(), choosable ? QString(" Wybierz „wymagane (TLS)”, aby konsola zawsze "
+                                                           "szyfrowała połączenie.")
+                                                 : QString());
     }
     return {};
 }
@@ -148,13 +149,19 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
     auto* ca = new QHBoxLayout;
     ca->addWidget(CaFile, 1);
     ca->addWidget(ButtonWybierzCa);
-    auto* form = new QFormLayout;
-    form->addRow("Adres bazy:", Address);
-    form->addRow(QString(), AddressNote);
-    form->addRow("Szyfrowanie:", Encryption);
-    form->addRow("Certyfikat CA:", ca);
-    form->addRow(QString(), EncryptionNote);
-    form->addRow("Nazwa stacji:", Station);
+    // The notes under the fields they explain, in the fields' column.
+    auto* form = new QGridLayout;
+    form->setColumnStretch(1, 1);
+    form->addWidget(new QLabel("Adres bazy:", this), 0, 0);
+    form->addWidget(Address, 0, 1);
+    form->addWidget(AddressNote, 1, 1);
+    form->addWidget(new QLabel("Szyfrowanie:", this), 2, 0);
+    form->addWidget(Encryption, 2, 1);
+    form->addWidget(new QLabel("Certyfikat CA:", this), 3, 0);
+    form->addLayout(ca, 3, 1);
+    form->addWidget(EncryptionNote, 4, 1);
+    form->addWidget(new QLabel("Nazwa stacji:", this), 5, 0);
+    form->addWidget(Station, 5, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(ButtonSprawdz, 0, Qt::AlignLeft);
@@ -190,7 +197,7 @@ void TLabDatabaseDialog::UpdateEncryption()
     CaFile->setEnabled(editable || (encryption.Choice == TChoice::AsWritten && !encryption.CaFile.isEmpty()));
     CaFile->setReadOnly(!editable);
     ButtonWybierzCa->setEnabled(editable);
-    EncryptionNote->setText(EncryptionNoteText(encryption));
+    EncryptionNote->setText(EncryptionNoteText(encryption, FSettings.EnvironmentUri.isEmpty()));
 }
 
 TLabEncryption TLabDatabaseDialog::ChosenEncryption() const
