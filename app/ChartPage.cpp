@@ -4,8 +4,7 @@
 
 void TForm1::BtnWYKClick()
 {
-    HideAllPanels();
-    PanelWYK->show();
+    ShowPage(PanelWYK);
     DrawChart();
 }
 

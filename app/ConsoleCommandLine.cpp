@@ -9,6 +9,7 @@ namespace {
 std::string HelpText(std::string_view program)
 {
     return "Usage: " + std::string(program) + R"( [test]
+       )" + std::string(program) + R"( --export-manuals FOLDER
        )" + std::string(program) + R"( --help | --version
 
 The console of the reaction-time test apparatus on a serial line. The window is
@@ -16,6 +17,9 @@ in Polish.
 
   test        demonstration mode: the detailed results page at once, with
               buttons that fill the table with random times
+  --export-manuals FOLDER
+              write the operator's manual and the administrator's handbook
+              (Polish) into FOLDER as PDF files, and exit
   --help      show this text and exit
   --version   show the version and exit
 

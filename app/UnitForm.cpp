@@ -12,10 +12,12 @@
 #include "EnterPress.h"
 #include "FigureLook.h"
 #include "FramedWidget.h"
+#include "HelpSection.h"
 #include "LabDbPlace.h"
 #include "ReadCom.h"
 #include "Seriall_Unit.h"
 #include "Session.h"
+#include "WindowHelp.h"
 #include "WindowJournal.h"
 
 TForm1* Form1 = nullptr;
@@ -336,7 +338,15 @@ void TForm1::FormCreate()
 
     FJournal = new TWindowJournal(this, *FSession, PanelSTER, GroupBoxReka, [this]() -> const QImage& { return DrawChart(); });
     FLabDb = MakeLabDb(this, *FSession, FJournal);
+    FHelp = new TWindowHelp(this);
     FAbout = new TWindowAbout(*this);
+    FHelp->MenuPomoc->addSeparator();
+    FHelp->MenuPomoc->addAction(FAbout->ActionOProgramie);
+
+    SetHelpSection(PanelSTER, "strona-sterowanie");
+    SetHelpSection(PanelWYN, "strona-wyniki-szczegółowe");
+    SetHelpSection(PanelWYK, "strona-wykres");
+    SetHelpSection(this, HelpSection(PanelSTER));
 }
 
 void TForm1::FormDestroy()
@@ -401,16 +411,22 @@ void TForm1::HideAllPanels()
     PanelWYK->hide();
 }
 
-void TForm1::BtnSTERClick()
+void TForm1::ShowPage(QFrame* page)
 {
     HideAllPanels();
-    PanelSTER->show();
+    page->show();
+    // F1 anywhere in the window, the navigation column too, tells about the page shown.
+    SetHelpSection(this, HelpSection(page));
+}
+
+void TForm1::BtnSTERClick()
+{
+    ShowPage(PanelSTER);
 }
 
 void TForm1::BtnWYNClick()
 {
-    HideAllPanels();
-    PanelWYN->show();
+    ShowPage(PanelWYN);
     BtnWYK->setEnabled(true);
 }
 

@@ -26,6 +26,7 @@ class TReadCom;
 class TSeriall;
 class TSession;
 class TWindowAbout;
+class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
 
@@ -49,6 +50,7 @@ public:
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAbout& About() { return *FAbout; }
+    TWindowHelp& Help() { return *FHelp; }
 
     // Closes without asking, also during a run: the system is ending the session.
     void CloseAtOnce();
@@ -153,6 +155,7 @@ private:
     void PortItemClick(QAction* item);
 
     void HideAllPanels();
+    void ShowPage(QFrame* page);
     void HideSummary();
     void SetWaiting(bool Value);
 
@@ -220,6 +223,8 @@ private:
     TWindowLabDb* FLabDb = nullptr;
     // "O programie"; a child of the window.
     TWindowAbout* FAbout = nullptr;
+    // The manuals: the menu "Pomoc" and F1; a child of the window.
+    TWindowHelp* FHelp = nullptr;
 };
 
 // The one main window, set from the moment its construction begins.

@@ -1,7 +1,9 @@
 #include <iostream>
+#include <string_view>
 
 #include "Application.h"
 #include "ConsoleCommandLine.h"
+#include "ManualPdf.h"
 #include "SignalCloser.h"
 #include "UnitForm.h"
 
@@ -12,6 +14,15 @@ int main(int argc, char** argv)
         return 0;
     }
     TApplication application(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--export-manuals") {
+        try {
+            WriteManualPdfs(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::exception& error) {
+            std::cerr << "velmora: " << error.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
     TForm1 window(application.arguments().mid(1));
     TSignalCloser closer(&window);
     window.show();

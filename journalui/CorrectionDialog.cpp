@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "HelpSection.h"
 #include "SubjectCode.h"
 
 TCorrectionDialog::TCorrectionDialog(const QString& what, const QString& currentCode, QWidget* parent)
@@ -15,6 +16,7 @@ TCorrectionDialog::TCorrectionDialog(const QString& what, const QString& current
 {
     setObjectName("CorrectionDialog");
     setWindowTitle("Popraw kod badanego");
+    SetHelpSection(this, "poprawianie-kodu-badanego");
 
     auto* runs = new QLabel(what, this);
     runs->setWordWrap(true);

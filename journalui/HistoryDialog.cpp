@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "CorrectionDialog.h"
+#include "HelpSection.h"
 #include "HistoryModel.h"
 #include "RunActions.h"
 #include "RunSelection.h"
@@ -29,6 +30,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
 {
     setObjectName("HistoryDialog");
     setWindowTitle(QString("Historia wyników – stacja %1").arg(journal.Station()));
+    SetHelpSection(this, "historia");
     resize(960, 480);
 
     auto* filterLabel = new QLabel("Badany:", this);

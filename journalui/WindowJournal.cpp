@@ -29,6 +29,7 @@
 
 #include "Application.h"
 #include "FallbackFiles.h"
+#include "HelpSection.h"
 #include "HistoryDialog.h"
 #include "JournalError.h"
 #include "Preferences.h"
@@ -161,13 +162,16 @@ void TWindowJournal::AttachNote(qint64 run, const QString& note)
 
 std::optional<QString> TWindowJournal::AskNote(qint64 run, const QString& note, QWidget* over)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getMultiLineText(
-        over, "Uwaga",
-        QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):").arg(run), note,
-        &ok);
-    if (!ok)
+    QInputDialog dialog(over);
+    dialog.setWindowTitle("Uwaga");
+    dialog.setLabelText(
+        QString("Uwaga do badania nr %1 (pusta usuwa uwagę; poprzednia zostaje w historii poprawek):").arg(run));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(note);
+    SetHelpSection(&dialog, "uwagi-do-badań");
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QString text = dialog.textValue();
     AttachNote(run, text);
     if (FHistory && FHistory->isVisible())
         FHistory->Reload();
@@ -177,13 +181,14 @@ std::optional<QString> TWindowJournal::AskNote(qint64 run, const QString& note, 
 void TWindowJournal::OperatorClick()
 {
     TStationIdentity identity = FSession.Identity();
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(FWindow, "Operator", "Operator zapisywany z każdym wynikiem na tej stacji:",
-                              QLineEdit::Normal, identity.Operator, &ok);
-    if (!ok)
+    QInputDialog dialog(FWindow);
+    dialog.setWindowTitle("Operator");
+    dialog.setLabelText("Operator zapisywany z każdym wynikiem na tej stacji:");
+    dialog.setTextValue(identity.Operator);
+    SetHelpSection(&dialog, "operator");
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    SetOperator(name);
+    SetOperator(dialog.textValue());
 }
 
 void TWindowJournal::SetOperator(const QString& name)
@@ -413,6 +418,7 @@ void TWindowJournal::Print(const TJournalRun& run, QWidget* over)
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, over);
     dialog.setWindowTitle("Drukuj wynik");
+    SetHelpSection(&dialog, "drukowanie-i-raport");
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString file = printer.outputFileName();

@@ -73,8 +73,8 @@ TLabDatabaseDialog::TLabDatabaseDialog(const TLabSettings& settings, TLabWorker&
 {
     setObjectName("LabDatabaseDialog");
     setWindowTitle("Baza laboratorium");
+    SetHelpSection(this, "baza-laboratorium");
     setMinimumWidth(560);
-    SetHelpSection(this, "baza-laboratorium-szyfrowanie-tls");
 
     // The address kept, shown without its encryption, which has controls of its own. An
     // address that does not parse is shown as it is, for the operator to mend.

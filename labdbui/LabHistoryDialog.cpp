@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "HelpSection.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
@@ -61,6 +62,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
 {
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
+    SetHelpSection(this, "historia-pracowni");
     resize(1060, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);

@@ -52,6 +52,9 @@ endforeach()
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velmora.1.gz ${CMAKE_CURRENT_BINARY_DIR}/velmora-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES copyright README.Debian ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
+# The Polish manuals, also inside the program (menu Pomoc).
+install(FILES ${CMAKE_BINARY_DIR}/manuals/instrukcja-obslugi.pdf ${CMAKE_BINARY_DIR}/manuals/podrecznik-administratora.pdf
+        DESTINATION ${docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)

@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "ChartDrawing.h"
+#include "HelpSection.h"
 #include "ImageBox.h"
 #include "ResultsGrid.h"
 #include "RunFigures.h"
@@ -38,6 +39,7 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     setAttribute(Qt::WA_DeleteOnClose);
     const QString identity = RunIdentity(run);
     setWindowTitle(identity);
+    SetHelpSection(this, "okno-badania");
 
     Header = new QLabel(identity, this);
     Header->setObjectName("Header");

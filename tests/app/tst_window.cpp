@@ -85,13 +85,14 @@ void TestWindow::window()
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QCOMPARE(FForm->centralWidget()->size(), QSize(737, 401));
     QCOMPARE(FForm->minimumSize(), FForm->maximumSize());
-    // " Port COM", then the results journal's menu beside it.
+    // " Port COM", then the results journal's menu beside it, then the manuals'.
     auto* menuBar = Control<QMenuBar>("MenuGlowne");
     auto* portMenu = Control<QMenu>("Item1");
-    QCOMPARE(menuBar->actions().size(), 2);
+    QCOMPARE(menuBar->actions().size(), 3);
     QCOMPARE(menuBar->actions().at(0)->menu(), portMenu);
     QCOMPARE(portMenu->title(), QString(" Port COM"));
     QCOMPARE(menuBar->actions().at(1)->text(), QString("Wyniki"));
+    QCOMPARE(menuBar->actions().at(2)->text(), QString("Pomoc"));
 }
 
 void TestWindow::layout_data()

@@ -831,7 +831,7 @@ void TestLabDb::correctionsReachTheLaboratory()
     QCOMPARE(history.Rows[0].Run.OriginalSubject, QString("K-001"));
 }
 
-// README's grants and example queries (docs/lab-analysis.sql), run as the read-only role
+// The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
 // on two stations' runs.
 void TestLabDb::analysisExamplesForAReader()
 {
@@ -866,12 +866,12 @@ void TestLabDb::analysisExamplesForAReader()
             statements << lines.join('\n');
     }
     QCOMPARE(statements.size(), 5);
-    // README shows the same queries.
-    QFile readme(QFINDTESTDATA("../../README.md"));
-    QVERIFY(readme.open(QIODevice::ReadOnly));
-    const QString readmeText = QString::fromUtf8(readme.readAll());
+    // The developer's guide shows the same queries.
+    QFile guide(QFINDTESTDATA("../../docs/developers-guide.md"));
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    const QString guideText = QString::fromUtf8(guide.readAll());
     for (const QString& statement : statements)
-        QVERIFY2(readmeText.contains(statement), qPrintable(statement));
+        QVERIFY2(guideText.contains(statement), qPrintable(statement));
 
     QCOMPARE(Lab(statements[0]), QList<QStringList>{});
     QCOMPARE(Lab(statements[1]), QList<QStringList>{});
