@@ -18,6 +18,7 @@
 #include "HelpSection.h"
 #include "Journal.h"
 #include "UnitForm.h"
+#include "WindowHelp.h"
 #include "WindowJournal.h"
 
 class TestWindow : public QObject {
@@ -466,6 +467,7 @@ void TestWindow::qtTextsArePolish()
 // be asked shows as an empty cell.
 void TestWindow::aboutTellsThisCopy()
 {
+    QVERIFY(FForm->Help().MenuPomoc->actions().contains(FForm->About().ActionOProgramie));
     FForm->About().ActionOProgramie->trigger();
     const TAboutDialog* about = FForm->About().Dialog();
     QVERIFY(about && about->isVisible());
