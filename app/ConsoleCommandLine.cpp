@@ -9,6 +9,7 @@ namespace {
 std::string HelpText(std::string_view program)
 {
     return "Usage: " + std::string(program) + R"( [test]
+       )" + std::string(program) + R"( --board [ADDRESS]
        )" + std::string(program) + R"( --export-manuals FOLDER
        )" + std::string(program) + R"( --help | --version
 
@@ -17,6 +18,10 @@ in Polish.
 
   test        demonstration mode: the detailed results page at once, with
               buttons that fill the table with random times
+  --board     the laboratory's board alone, full screen (F11 leaves it): every
+              station's state from the laboratory database, for a wall display;
+              no port is opened. ADDRESS is the database's connection URI, by
+              default the one set in the preferences or VELMORA_DATABASE
   --export-manuals FOLDER
               write the operator's manual and the administrator's handbook
               (Polish) into FOLDER as PDF files, and exit

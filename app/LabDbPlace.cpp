@@ -1,6 +1,12 @@
 #include "LabDbPlace.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QStringList>
+
+#include "BoardWindow.h"
 #include "ClientLibraries.h"
+#include "LabSettings.h"
 #include "UnitForm.h"
 #include "WindowLabDb.h"
 
@@ -20,4 +26,16 @@ std::vector<TComponent> LabDbComponents()
 {
     return {{"libpq (klient PostgreSQL)", LibpqVersion(), "PostgreSQL"},
             {"OpenSSL", OpenSslVersion().section(' ', 1, 1), "Apache-2.0"}};
+}
+
+int RunBoard(const QStringList& arguments)
+{
+    // The address given, or the station's own, as "Baza laboratorium…" keeps it.
+    const QString uri = arguments.isEmpty() ? TLabSettings::Load().Uri() : arguments.first();
+    TBoardWindow board(uri);
+    // A wall display often has no window manager to make a window full screen.
+    if (const QScreen* screen = board.screen())
+        board.setGeometry(screen->geometry());
+    board.showFullScreen();
+    return QApplication::exec();
 }

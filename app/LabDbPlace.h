@@ -1,10 +1,11 @@
 #pragma once
 
 // The laboratory database's place in the window. The build decides what stands there
-// (app/CMakeLists.txt): the database, or, in a build without it, its two menu items,
+// (app/CMakeLists.txt): the database, or, in a build without it, its menu items,
 // present but disabled, so the operator sees what this build lacks.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "AboutFacts.h"
@@ -21,3 +22,7 @@ TWindowLabDb* MakeLabDb(QWidget* window, TSession& session, TWindowJournal* jour
 // has none; and the client libraries it goes through.
 QString LabDbState(TForm1& window);
 std::vector<TComponent> LabDbComponents();
+
+// velmora --board [ADDRESS]: the laboratory's board alone, full screen, for a wall display;
+// no window of the console and no port. Returns the program's exit status.
+int RunBoard(const QStringList& arguments);

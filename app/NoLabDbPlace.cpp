@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 
 #include "WindowJournal.h"
 
@@ -32,8 +33,18 @@ std::vector<TComponent> LabDbComponents()
 
 TWindowLabDb* MakeLabDb(QWidget* window, TSession&, TWindowJournal* journal)
 {
+    journal->AddAfterHistory(MissingItem(window, "Pracownia…", "ActionPracownia"));
     journal->AddAfterHistory(MissingItem(window, "Historia pracowni…", "ActionHistoriaPracowni"));
     journal->AddSection(MissingItem(window, "Baza laboratorium…", "ActionBazaLaboratorium"));
     journal->MenuWyniki->setToolTipsVisible(true);
     return nullptr;
+}
+
+int RunBoard(const QStringList&)
+{
+    QMessageBox box(QMessageBox::Warning, "Velmora",
+                    "Ta wersja programu nie ma sterownika PostgreSQL: tablica pracowni jest niedostępna.",
+                    QMessageBox::Ok);
+    box.exec();
+    return 1;
 }

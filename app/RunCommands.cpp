@@ -114,6 +114,7 @@ void TForm1::NOWYClick()
     ButtonPrzeslij->setEnabled(true);
     ButtonStart->setEnabled(true);
     FSerial->RequestStop();
+    FSession->ApparatusReset();
 }
 
 void TForm1::PortItemClick(QAction* item)

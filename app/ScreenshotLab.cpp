@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTextStream>
 
+#include "BoardWindow.h"
 #include "LabDatabaseDialog.h"
 #include "LabHistoryDialog.h"
 #include "UnitForm.h"
@@ -41,5 +42,13 @@ bool SaveLabDatabase(TForm1& window, const QDir& folder)
     for (int row = 0; row < rows->rowCount(); ++row)
         QTextStream(stdout) << "lab history: " << rows->index(row, 0).data().toString() << " "
                             << rows->index(row, 1).data().toString() << "\n";
-    return Save(history, folder, "velmora-lab-history.png");
+    if (!Save(history, folder, "velmora-lab-history.png"))
+        return false;
+    history->close();
+    lab.ActionPracownia->trigger();
+    TBoardWindow* board = lab.Board();
+    // Four tiles a row.
+    board->resize(1460, 500);
+    WaitUntil([board] { return board->TileCount() > 0 || !board->Problem->isHidden(); }, 30000);
+    return Save(board, folder, "velmora-board.png");
 }

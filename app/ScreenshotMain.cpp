@@ -5,9 +5,9 @@
 // opened from the history with "Pokaż", into velmora-run-window.png and its printed
 // report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
-// connection test into velmora-lab-database.png and "Historia pracowni…" into
-// velmora-lab-history.png, printing the station and number of each run it lists; and
-// "O programie" into velmora-about.png.
+// connection test into velmora-lab-database.png, "Historia pracowni…" into
+// velmora-lab-history.png, printing the station and number of each run it lists, and the
+// board ("Pracownia…") into velmora-board.png; and "O programie" into velmora-about.png.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with

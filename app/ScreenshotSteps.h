@@ -19,6 +19,6 @@ bool Save(QWidget* widget, const QDir& folder, const QString& name);
 
 // With a laboratory database set, waits until it has taken the runs.
 void AwaitLabDatabase(TForm1& window);
-// With a laboratory database set, renders "Baza laboratorium…" after its connection test
-// and "Historia pracowni…"; false when a file cannot be written.
+// With a laboratory database set, renders "Baza laboratorium…" after its connection test,
+// "Historia pracowni…" and "Pracownia…"; false when a file cannot be written.
 bool SaveLabDatabase(TForm1& window, const QDir& folder);

@@ -459,10 +459,9 @@ void TForm1::SetWaiting(bool Value)
 void TForm1::ShowRunTime()
 {
     QString text = MinutesAndSeconds(FRunClock.elapsed() / 1000);
-    // Only PR 1 sets the pace, so only its length is known in advance.
     const std::optional<TTestSettings>& sent = FSession->SentSettings();
-    if (sent && sent->Programme == 1)
-        text += " / " + MinutesAndSeconds(qint64(sent->Stimuli) * 60 / sent->Tempo);
+    if (const std::optional<int> length = sent ? ExpectedRunSeconds(*sent) : std::nullopt)
+        text += " / " + MinutesAndSeconds(*length);
     if (LabelCzasBadania->text() != text)
         LabelCzasBadania->setText(text);
 }

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ConsoleCommandLine.h"
+#include "LabDbPlace.h"
 #include "ManualPdf.h"
 #include "SignalCloser.h"
 #include "UnitForm.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (application.arguments().value(1) == "--board")
+        return RunBoard(application.arguments().mid(2));
     TForm1 window(application.arguments().mid(1));
     TSignalCloser closer(&window);
     window.show();

@@ -104,7 +104,8 @@ void Outage(const QString& journal)
         QSqlDatabase lab = TestLabServer::Connect("bench-lab");
         if (!lab.isOpen())
             throw std::runtime_error("no connection to the server: " + lab.lastError().text().toStdString());
-        Execute(lab, "DROP TABLE IF EXISTS stimuli, runs, schema_version");
+        if (!TestLabServer::MakeEmpty(lab))
+            throw std::runtime_error("cannot empty the laboratory's database");
         QSqlDatabase local = QSqlDatabase::addDatabase("QSQLITE", "bench-local");
         local.setDatabaseName(journal);
         if (!local.open())

@@ -1,8 +1,11 @@
 // The laboratory's history at the size of a large laboratory: 1,000,000 runs of 30
 // stations and 20,000 subjects on the server, and how long the history's pages take to
 // read, as the window reads them (a connection, the stations, the page and its count)
-// and the page alone on an open connection. Runs beside a throwaway PostgreSQL server:
-// bench/run starts it with scripts/with-postgres.
+// and the page alone on an open connection: the newest runs, a station's, a subject's,
+// parts of codes that match almost nothing (one or two characters), 0.7 % of the runs
+// (three) or most of them (one), and pages deep down. Runs beside a throwaway PostgreSQL
+// server: bench/run starts it with scripts/with-postgres. --runs makes the laboratory
+// smaller.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,10 +28,13 @@
 
 namespace {
 
-constexpr int Runs = 1000000;
 constexpr int Stations = 30;
 constexpr int Subjects = 20000;
 constexpr int PageSize = 500;
+// One run in this many is of a subject whose code is unlike the others' ("ZX-07"): a
+// part of it matches almost nothing.
+constexpr int RareEvery = 5000;
+constexpr int RareCodes = 50;
 
 using TConnection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
@@ -73,8 +79,9 @@ std::string FrameText(int count, QRandomGenerator& random)
 
 // The runs through COPY, as one stream: station k's runs numbered 1, 2 ... in the order
 // they were recorded, a run every 90 s across the laboratory with two stations often
-// recording at the same second, each subject's code one of 20,000 drawn at random.
-void Fill(PGconn* connection)
+// recording at the same second, each subject's code one of 20,000 drawn at random, a few
+// of 50 rare ones.
+void Fill(PGconn* connection, int runs)
 {
     QRandomGenerator random(21);
     std::vector<std::string> frames;
@@ -91,16 +98,19 @@ void Fill(PGconn* connection)
     }
     const QDateTime start(QDate(2021, 1, 4), QTime(8, 0), Qt::UTC);
     std::string chunk;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const int stimuli = i % 20 % 2 ? 98 : 49;
         const int errors = int(random.bounded(6));
         const int mean = 30 + int(random.bounded(30));
-        chunk += QString("stacja-%1\t%2\t%3\tK-%4\tCOM1\t%5\t%6\t%7\tfixed\t%8\tok\t%9\t%10\t%11\t%12\t%13\t%14\t%11\t"
+        const int subject = int(random.bounded(Subjects)) + 1;
+        const QString code = i % RareEvery == 17 ? QString("ZX-%1").arg(i / RareEvery % RareCodes, 2, 10, QChar('0'))
+                                                 : QString("K-%1").arg(subject, 5, 10, QChar('0'));
+        chunk += QString("stacja-%1\t%2\t%3\t%4\tCOM1\t%5\t%6\t%7\tfixed\t%8\tok\t%9\t%10\t%11\t%12\t%13\t%14\t%11\t"
                          "%10\t%14\t%15\t")
                      .arg(i % Stations + 1, 2, 10, QChar('0'))
                      .arg(i / Stations + 1)
                      .arg(start.addSecs(qint64(i / 2) * 180 + i % 2 * random.bounded(2)).toString(Qt::ISODate))
-                     .arg(random.bounded(Subjects) + 1, 5, 10, QChar('0'))
+                     .arg(code)
                      .arg(i % 3 + 1)
                      .arg(i % 3 == 0 ? "50" : "\\N")
                      .arg(i % 2 ? "right" : "left")
@@ -114,7 +124,7 @@ void Fill(PGconn* connection)
                      .arg(8 + int(random.bounded(10)))
                      .toStdString() +
                  frames[std::size_t(i % 20)] + "\tola\t1.0\n";
-        if (chunk.size() > (1 << 20) || i == Runs - 1) {
+        if (chunk.size() > (1 << 20) || i == runs - 1) {
             if (PQputCopyData(connection, chunk.data(), int(chunk.size())) != 1)
                 throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));
             chunk.clear();
@@ -147,23 +157,24 @@ double Milliseconds(const std::function<void()>& work)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-int Measure(int repeats)
+int Measure(int repeats, int runs)
 {
     const TLabAddress address = TLabAddress::Parse(TestLabServer::Uri());
     TLabDatabase(address).Open();
     TConnection connection = Connect();
     Execute(connection.get(), "TRUNCATE stimuli, corrections, runs");
-    std::printf("Laboratory history, %d runs of %d stations and %d subjects (no stimuli rows)\n", Runs, Stations,
+    std::printf("Laboratory history, %d runs of %d stations and %d subjects (no stimuli rows)\n", runs, Stations,
                 Subjects);
-    const double filled = Milliseconds([&] { Fill(connection.get()); });
+    const double filled = Milliseconds([&] { Fill(connection.get(), runs); });
     std::printf("  filled through COPY and vacuumed in %.0f s; runs take %s on the server\n", filled / 1000,
                 Column(connection.get(), "SELECT pg_size_pretty(pg_total_relation_size('runs'))", 0).c_str());
-    // Half way down the whole history, where paging from the newest would take 1,000 pages.
-    const char* middle = "SELECT recorded_at::text, station, local_run FROM runs"
-                         " ORDER BY recorded_at DESC, station, local_run DESC OFFSET 500000 LIMIT 1";
-    const TLabHistoryKey deep{QString::fromStdString(Column(connection.get(), middle, 0)),
-                              QString::fromStdString(Column(connection.get(), middle, 1)),
-                              QString::fromStdString(Column(connection.get(), middle, 2)).toLongLong()};
+    // Half way down the whole history, where paging from the newest would take many pages.
+    const std::string middle = "SELECT recorded_at::text, station, local_run FROM runs"
+                               " ORDER BY recorded_at DESC, station, local_run DESC OFFSET " +
+                               std::to_string(runs / 2) + " LIMIT 1";
+    const TLabHistoryKey deep{QString::fromStdString(Column(connection.get(), middle.c_str(), 0)),
+                              QString::fromStdString(Column(connection.get(), middle.c_str(), 1)),
+                              QString::fromStdString(Column(connection.get(), middle.c_str(), 2)).toLongLong()};
     connection.reset();
 
     const TLabHistoryPage newest{TLabHistoryPage::TFrom::Newest, {}, PageSize};
@@ -172,6 +183,11 @@ int Measure(int repeats)
         {"one station", "station", {"stacja-07", ""}, newest},
         {"one subject's code", "subject", {"", "k-01234"}, newest},
         {"a part of codes (\"0123\")", "part", {"", "0123"}, newest},
+        {"one character, almost none (\"z\")", "one_rare", {"", "z"}, newest},
+        {"two characters, almost none", "two_rare", {"", "zx"}, newest},
+        {"three characters, 0.7 % (\"199\")", "three", {"", "199"}, newest},
+        {"the same at one station", "three_station", {"stacja-07", "199"}, newest},
+        {"one character, most runs (\"1\")", "one_most", {"", "1"}, newest},
         {"a page half way down", "deep", {}, {TLabHistoryPage::TFrom::Older, deep, PageSize}},
         {"the page before it", "deep_newer", {}, {TLabHistoryPage::TFrom::Newer, deep, PageSize}},
     };
@@ -191,14 +207,14 @@ int Measure(int repeats)
             database.Open();
             page.push_back(Milliseconds([&] { history = database.History(measured.Filter, measured.Page); }));
         }
-        std::printf("    %-28s as the window reads it %6.1f ms (%6.1f), the page alone %6.1f ms (%6.1f);"
+        std::printf("    %-36s as the window reads it %6.1f ms (%6.1f), the page alone %6.1f ms (%6.1f);"
                     " %zu runs of %s%lld\n",
                     measured.Name, Percentile(window, 0.5), Percentile(window, 1.0), Percentile(page, 0.5),
                     Percentile(page, 1.0), history.Rows.size(), history.MatchingCapped ? "over " : "",
                     history.Matching);
         json += QString(",\"%1_ms\":%2").arg(measured.Key).arg(Percentile(window, 0.5), 0, 'f', 1).toStdString();
     }
-    std::printf("{\"benchmark\":\"bench_lab_history\",\"runs\":%d%s}\n", Runs, json.c_str());
+    std::printf("{\"benchmark\":\"bench_lab_history\",\"runs\":%d%s}\n", runs, json.c_str());
     return 0;
 }
 
@@ -207,16 +223,17 @@ int Measure(int repeats)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const auto repeats = ReadCountOption(application.arguments(), "repeats", 5,
-                                         "The laboratory's history among 1,000,000 runs, each page read N times.");
-    if (!repeats)
+    const auto options = ReadCountOptions(application.arguments(), {{"repeats", 5}, {"runs", 1000000}},
+                                          "The laboratory's history among --runs runs, each page read --repeats "
+                                          "times.");
+    if (!options)
         return 2;
     if (!TestLabServer::IsThere()) {
         std::fprintf(stderr, "bench_lab_history: run it through scripts/with-postgres, which starts the server\n");
         return 1;
     }
     try {
-        return Measure(*repeats);
+        return Measure(options->at(0), options->at(1));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_lab_history: %s\n", error.what());
         return 1;

@@ -45,6 +45,13 @@ void PutPair(std::span<std::uint8_t> frame, std::size_t seconds, std::size_t hun
 
 }  // namespace
 
+std::optional<int> ExpectedRunSeconds(const TTestSettings& settings)
+{
+    if (settings.Programme != 1 || settings.Tempo <= 0)
+        return std::nullopt;
+    return settings.Stimuli * 60 / settings.Tempo;
+}
+
 TSettingsBytes EncodeSettings(const TTestSettings& settings)
 {
     std::uint8_t first = FirstBase;

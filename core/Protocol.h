@@ -32,6 +32,10 @@ using TSettingsBytes = std::array<std::uint8_t, 2>;
 
 TSettingsBytes EncodeSettings(const TTestSettings& settings);
 
+// How long a run of these settings lasts, in whole seconds: only PR 1 sets the pace, so
+// only its length is known in advance (stimuli x 60 / tempo); nothing for the others.
+std::optional<int> ExpectedRunSeconds(const TTestSettings& settings);
+
 // Inverse of EncodeSettings, for peers that listen to the console (the simulator).
 // Returns nothing for bytes that EncodeSettings cannot produce.
 std::optional<TTestSettings> DecodeSettings(TSettingsBytes bytes);

@@ -1,5 +1,6 @@
 #include "AnswerDeadline.h"
 
+#include <QSqlDatabase>
 #include <libpq-fe.h>
 
 #ifdef Q_OS_WIN
@@ -8,18 +9,12 @@
 #include <sys/socket.h>
 #endif
 
-#include "PgConnection.h"
+#include "LibpqConnection.h"
 
 namespace {
 
 // How soon a cancellation is seen: the flag knows nothing of the threads that wait on it.
 constexpr std::chrono::milliseconds CancelSlice{50};
-
-int Socket(const QSqlDatabase& database)
-{
-    PGconn* const connection = PgConnection(database);
-    return connection ? PQsocket(connection) : -1;
-}
 
 // Ends every wait on the socket at once, with a failure; the descriptor stays the
 // connection's to close. (libpq hands Winsock's SOCKET over as an int too.)
@@ -35,17 +30,22 @@ void Shut(int socket)
 }  // namespace
 
 TAnswerDeadline::TAnswerDeadline(const QSqlDatabase& database, std::chrono::milliseconds limit,
-                                 const std::atomic<bool>& cancelled)
-    : FLimit(limit), FCancelled(cancelled)
+                                 const std::atomic<bool>& cancelled, const std::atomic<bool>& withdrawn)
+    : FLimit(limit), FCancelled(cancelled), FWithdrawn(withdrawn)
 {
-    const int socket = Socket(database);
-    if (socket >= 0)
-        FWatch = std::thread([this, socket] { Watch(socket); });
+    PGconn* const connection = LibpqConnection(database);
+    const int socket = connection ? PQsocket(connection) : -1;
+    if (socket < 0)
+        return;
+    FCancel = PQgetCancel(connection);
+    FWatch = std::thread([this, socket] { Watch(socket); });
 }
 
 TAnswerDeadline::~TAnswerDeadline()
 {
     Stop();
+    if (FCancel)
+        PQfreeCancel(FCancel);
 }
 
 void TAnswerDeadline::Stop()
@@ -77,8 +77,24 @@ void TAnswerDeadline::Watch(int socket)
             Shut(socket);
             return;
         }
+        if (FWithdrawn && !FCancelSent) {
+            FCut = TCut::Withdrawn;
+            FCancelSent = true;
+            lock.unlock();
+            CancelOnServer();
+            lock.lock();
+            continue;
+        }
         if (FOver.wait_for(lock, std::min<std::chrono::steady_clock::duration>(CancelSlice, end - now),
                            [this] { return FDone; }))
             return;
     }
+}
+
+void TAnswerDeadline::CancelOnServer()
+{
+    char problem[256];
+    // A failed request changes nothing: the statement then ends as it would have.
+    if (FCancel)
+        PQcancel(FCancel, problem, sizeof problem);
 }

@@ -1,28 +1,16 @@
 #include "ForwardWorker.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
-#ifndef Q_OS_WIN
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
+#include "BackgroundPriority.h"
 #include "ForwardQueue.h"
 #include "HandOver.h"
 #include "JournalError.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "WorkerThread.h"
-
-#ifndef Q_OS_WIN
-namespace {
-
-constexpr int BackgroundNice = 10;
-
-}  // namespace
-#endif
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
                                QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
@@ -39,13 +27,7 @@ TForwardWorker::~TForwardWorker() = default;
 
 void TForwardWorker::Begin()
 {
-#ifdef Q_OS_WIN
-    QThread::currentThread()->setPriority(QThread::LowPriority);
-#else
-    // Qt's thread priorities mean nothing to Linux's ordinary scheduler; a thread's nice
-    // value does.
-    setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
-#endif
+    LowerThisThreadsPriority();
     Apply();
     Step();
 }

@@ -1,6 +1,7 @@
 #include "LabDatabase.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,7 +16,7 @@
 #include "LabHistoryQuery.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
-#include "PgConnection.h"
+#include "LibpqConnection.h"
 #include "RunRows.h"
 #include "ServerProbe.h"
 #include "SqlStatements.h"
@@ -30,6 +31,9 @@ constexpr std::chrono::milliseconds SilenceMargin{2000};
 constexpr qint64 MigrationLock = 0x56454C4D4F5241;
 
 std::atomic<int> ConnectionCount{0};
+
+// Never shown: the answers of a withdrawn call are thrown away.
+const QString Withdrawn = "zapytanie zastąpione nowszym";
 
 // A PostgreSQL array literal: {1,2,NULL}.
 QString IntegerArray(const QVariantList& values)
@@ -67,8 +71,13 @@ QString TlsOf(PGconn* connection)
 
 }  // namespace
 
+void TLabDatabase::FindDriver()
+{
+    QSqlDatabase::isDriverAvailable("QPSQL");
+}
+
 TLabDatabase::TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit)
-    : FAddress(address), FAnswerLimit(answerLimit)
+    : FAddress(address), FAnswerLimit(answerLimit), FThroughCodesUpTo(ThroughCodesUpTo)
 {
 }
 
@@ -77,7 +86,7 @@ TLabDatabase::~TLabDatabase()
     Close();
 }
 
-void TLabDatabase::Open(const std::atomic<bool>& cancelled)
+void TLabDatabase::Open(const std::atomic<bool>& cancelled, TSchemaUse schema)
 {
     if (IsOpen())
         return;
@@ -88,7 +97,8 @@ void TLabDatabase::Open(const std::atomic<bool>& cancelled)
         const QSqlDatabase database = Connection();
         Execute(database, QString("SET statement_timeout = %1").arg(FAnswerLimit.count()));
         Execute(database, "SET client_min_messages = warning");
-        Migrate();
+        if (schema == TSchemaUse::Migrate)
+            Migrate();
     } catch (const TSqlFailure& failure) {
         Fail(failure.Error, deadline);
     } catch (...) {
@@ -117,7 +127,7 @@ void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
         if (!database.open()) {
             refused = ConnectionFailure(database.lastError(), FAddress);
         } else {
-            FTls = TlsOf(PgConnection(database));
+            FTls = TlsOf(LibpqConnection(database));
         }
     }
     if (!refused.isEmpty()) {
@@ -182,7 +192,13 @@ QSqlDatabase TLabDatabase::Connection() const
 
 TAnswerDeadline TLabDatabase::Watch() const
 {
-    return TAnswerDeadline(Connection(), FAnswerLimit + SilenceMargin, *FCancelled);
+    return TAnswerDeadline(Connection(), FAnswerLimit + SilenceMargin, *FCancelled, *FWithdrawn);
+}
+
+void TLabDatabase::ThrowIfWithdrawn() const
+{
+    if (*FWithdrawn)
+        throw TLabDbError(Withdrawn);
 }
 
 void TLabDatabase::Fail(const QSqlError& error, TAnswerDeadline& deadline)
@@ -193,34 +209,70 @@ void TLabDatabase::Fail(const QSqlError& error, TAnswerDeadline& deadline)
     case TAnswerDeadline::TCut::None: reason = StatementFailure(error, FAddress); break;
     case TAnswerDeadline::TCut::Silence: reason = SilentServer(FAddress, deadline.Limit()); break;
     case TAnswerDeadline::TCut::Cancelled: reason = "przerwano oczekiwanie na serwer bazy"; break;
+    case TAnswerDeadline::TCut::Withdrawn: reason = Withdrawn; break;
     }
     Close();
     throw TLabDbError(reason);
 }
 
-int TLabDatabase::SchemaVersion()
+void TLabDatabase::Use(const std::function<void(const QSqlDatabase&)>& work)
 {
     RequireOpen();
+    ThrowIfWithdrawn();
     TAnswerDeadline deadline = Watch();
     try {
-        return SingleValue(Connection(), "SELECT max(version) FROM schema_version")
-            .toInt();
+        work(Connection());
     } catch (const TSqlFailure& failure) {
         Fail(failure.Error, deadline);
     }
 }
 
-QString TLabDatabase::ServerVersion()
+void TLabDatabase::Listen(const QString& channel)
+{
+    // A channel is an identifier: quoted, so that any name is taken as written.
+    Use([&](const QSqlDatabase& database) {
+        Execute(database, "LISTEN " + database.driver()->escapeIdentifier(channel, QSqlDriver::TableName));
+    });
+}
+
+int TLabDatabase::Socket() const
+{
+    PGconn* const connection = IsOpen() ? LibpqConnection(Connection()) : nullptr;
+    return connection ? PQsocket(connection) : -1;
+}
+
+QStringList TLabDatabase::TakeNotifications()
 {
     RequireOpen();
-    TAnswerDeadline deadline = Watch();
-    try {
-        return SingleValue(Connection(), "SHOW server_version")
-            .toString()
-            .section(' ', 0, 0);
-    } catch (const TSqlFailure& failure) {
-        Fail(failure.Error, deadline);
+    PGconn* const connection = LibpqConnection(Connection());
+    if (!connection || !PQconsumeInput(connection) || PQstatus(connection) != CONNECTION_OK) {
+        Close();
+        throw TLabDbError("połączenie z serwerem bazy zostało przerwane");
     }
+    QStringList payloads;
+    while (PGnotify* const notification = PQnotifies(connection)) {
+        payloads << QString::fromUtf8(notification->extra);
+        PQfreemem(notification);
+    }
+    return payloads;
+}
+
+int TLabDatabase::SchemaVersion()
+{
+    int version = 0;
+    Use([&](const QSqlDatabase& database) {
+        version = SingleValue(database, "SELECT max(version) FROM schema_version").toInt();
+    });
+    return version;
+}
+
+QString TLabDatabase::ServerVersion()
+{
+    QString version;
+    Use([&](const QSqlDatabase& database) {
+        version = SingleValue(database, "SHOW server_version").toString().section(' ', 0, 0);
+    });
+    return version;
 }
 
 void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> runs)
@@ -300,10 +352,7 @@ void TLabDatabase::Store(const QString& station, std::span<const TForwardedRun> 
 
 void TLabDatabase::StoreCorrections(const QString& station, std::span<const TCorrection> corrections)
 {
-    RequireOpen();
-    TAnswerDeadline deadline = Watch();
-    try {
-        const QSqlDatabase database = Connection();
+    Use([&](const QSqlDatabase& database) {
         InTransaction(database, "BEGIN", [&] {
             QSqlQuery insert = Prepare(database, "INSERT INTO corrections (station, local_id, local_run, field, old,"
                                                  " new, reason, at, operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
@@ -334,20 +383,16 @@ void TLabDatabase::StoreCorrections(const QString& station, std::span<const TCor
                 Execute(update);
             }
         });
-    } catch (const TSqlFailure& failure) {
-        Fail(failure.Error, deadline);
-    }
+    });
 }
 
 QStringList TLabDatabase::Stations()
 {
-    RequireOpen();
-    TAnswerDeadline deadline = Watch();
     QStringList stations;
-    try {
+    Use([&](const QSqlDatabase& database) {
         // From one station to the next through the primary key: a few dozen steps where
         // DISTINCT would read every run.
-        QSqlQuery query = Execute(Connection(),
+        QSqlQuery query = Execute(database,
                                   "WITH RECURSIVE named(station) AS ("
                                   " SELECT min(station) FROM runs"
                                   " UNION ALL SELECT (SELECT min(station) FROM runs WHERE station > named.station)"
@@ -355,26 +400,30 @@ QStringList TLabDatabase::Stations()
                                   " SELECT station FROM named WHERE station IS NOT NULL");
         while (query.next())
             stations << query.value(0).toString();
-    } catch (const TSqlFailure& failure) {
-        Fail(failure.Error, deadline);
-    }
+    });
     return stations;
 }
 
 TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHistoryPage& page)
 {
-    RequireOpen();
-    TAnswerDeadline deadline = Watch();
     TLabHistory history;
-    try {
-        const auto run = [this](const TLabHistoryQuery& statement) {
-            QSqlQuery query = Prepare(Connection(), statement.Sql);
+    Use([&](const QSqlDatabase& database) {
+        const auto run = [&](const TLabHistoryQuery& statement) {
+            ThrowIfWithdrawn();
+            QSqlQuery query = Prepare(database, statement.Sql);
             for (const QVariant& value : statement.Values)
                 query.addBindValue(value);
             Execute(query);
             return query;
         };
-        QSqlQuery rows = run(HistoryPageQuery(filter, page));
+        std::optional<qint64> subjectRuns;
+        if (!filter.Subject.trimmed().isEmpty()) {
+            QSqlQuery counted = run(SubjectRunsQuery(filter));
+            counted.next();
+            subjectRuns = counted.value(0).toLongLong();
+        }
+        const TSubjectSearch search = SearchFor(filter, subjectRuns.value_or(0), FThroughCodesUpTo);
+        QSqlQuery rows = run(HistoryPageQuery(filter, page, search));
         while (rows.next())
             history.Rows.push_back(
                 {rows.value(0).toString(), ReadHistoryRow(rows, 1), rows.value(rows.record().count() - 1).toString()});
@@ -387,23 +436,26 @@ TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHis
             history.Rows.erase(history.Rows.begin());
         else if (history.Further)
             history.Rows.pop_back();
-        QSqlQuery count = run(HistoryCountQuery(filter, CountLimit));
-        count.next();
-        history.Matching = std::min(count.value(0).toLongLong(), CountLimit);
-        history.MatchingCapped = count.value(0).toLongLong() > CountLimit;
-    } catch (const TSqlFailure& failure) {
-        Fail(failure.Error, deadline);
-    }
+        // The codes count their runs: only a station's share needs counting.
+        qint64 matching = 0;
+        if (subjectRuns && filter.Station.isEmpty()) {
+            matching = *subjectRuns;
+        } else {
+            QSqlQuery count = run(HistoryCountQuery(filter, CountLimit, search));
+            count.next();
+            matching = count.value(0).toLongLong();
+        }
+        history.Matching = std::min(matching, CountLimit);
+        history.MatchingCapped = matching > CountLimit;
+    });
     return history;
 }
 
 std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
 {
-    RequireOpen();
-    TAnswerDeadline deadline = Watch();
     std::vector<TJournalRun> loaded;
-    try {
-        QSqlQuery query = Prepare(Connection(),
+    Use([&](const QSqlDatabase& database) {
+        QSqlQuery query = Prepare(database,
                                   QString("SELECT %1 FROM runs WHERE station = ? AND local_run = ?").arg(RunColumns()));
         for (const TLabRunKey& key : keys) {
             query.addBindValue(key.Station);
@@ -417,8 +469,6 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
             query.finish();
             loaded.push_back(std::move(run));
         }
-    } catch (const TSqlFailure& failure) {
-        Fail(failure.Error, deadline);
-    }
+    });
     return loaded;
 }

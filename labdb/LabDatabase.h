@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "JournalRun.h"
 #include "LabAddress.h"
 #include "LabHistory.h"
+#include "LabHistoryQuery.h"
 #include "LabRunKey.h"
 
 class QSqlDatabase;
@@ -34,6 +36,11 @@ public:
     // million runs takes longer than reading a page.
     static constexpr qint64 CountLimit = 10000;
 
+    // Qt looks its SQL drivers up the first time one is asked for, under a lock of its own
+    // that ThreadSanitizer cannot see. Asked on the thread that starts the threads that
+    // use the database, before it starts them, they share what it found.
+    static void FindDriver();
+
     explicit TLabDatabase(const TLabAddress& address, std::chrono::milliseconds answerLimit = DefaultAnswerLimit);
     ~TLabDatabase();
     TLabDatabase(const TLabDatabase&) = delete;
@@ -48,11 +55,31 @@ public:
     // connection was made, or, before one is, as the address asks.
     bool Unencrypted() const;
 
+    // Whether opening brings the schema up to date (creating it in a new database), or
+    // takes it as it is: a reader whose role may not read schema_version.
+    enum class TSchemaUse { Migrate, AsItIs };
+
     // Does nothing when open. Every wait for the server, in this call and in the later
     // ones on this connection, ends soon after cancelled becomes true; cancelled
     // outlives the connection.
-    void Open(const std::atomic<bool>& cancelled = NeverCancelled);
+    void Open(const std::atomic<bool>& cancelled = NeverCancelled, TSchemaUse schema = TSchemaUse::Migrate);
     void Close();
+    // Once withdrawn becomes true nobody wants the answers: the statement under way is
+    // cancelled on the server, and it and the calls after it throw. withdrawn outlives
+    // the connection.
+    void WithdrawWhen(const std::atomic<bool>& withdrawn) { FWithdrawn = &withdrawn; }
+
+    // Runs work with the open connection, its waits for the server bounded as every
+    // call's are; a TSqlFailure it throws closes the connection and comes out as
+    // TLabDbError with the reason.
+    void Use(const std::function<void(const QSqlDatabase&)>& work);
+
+    // Notifications: LISTEN on a channel; the socket that becomes readable when the
+    // server sends one; and the payloads that came on this connection since the last
+    // call, read without waiting. A connection found broken is closed and throws.
+    void Listen(const QString& channel);
+    int Socket() const;
+    QStringList TakeNotifications();
 
     int SchemaVersion();
     // "15.4".
@@ -72,11 +99,15 @@ public:
     QStringList Stations();
     // A page of the runs that match, and how many match.
     TLabHistory History(const TLabHistoryFilter& filter, const TLabHistoryPage& page);
+    // Up to how many runs a subject part's codes may have for History to find them
+    // through the codes (ThroughCodesUpTo); beyond, it searches the runs in order.
+    void SetThroughCodesUpTo(qint64 runs) { FThroughCodesUpTo = runs; }
     // The runs asked for, in that order; those the database does not have are left out.
     std::vector<TJournalRun> Load(std::span<const TLabRunKey> keys);
 
 private:
     void Connect(const std::atomic<bool>& cancelled);
+    void ThrowIfWithdrawn() const;
     void Migrate();
     void RequireOpen() const;
     QSqlDatabase Connection() const;
@@ -87,6 +118,8 @@ private:
     TLabAddress FAddress;
     const std::chrono::milliseconds FAnswerLimit;
     const std::atomic<bool>* FCancelled = &NeverCancelled;
+    const std::atomic<bool>* FWithdrawn = &NeverCancelled;
+    qint64 FThroughCodesUpTo;
     QString FConnection;
     std::optional<QString> FTls;
 };

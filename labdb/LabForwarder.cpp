@@ -1,12 +1,14 @@
 #include "LabForwarder.h"
 
 #include "HandOver.h"
+#include "LabDatabase.h"
 
 TLabForwarder::TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver,
                              TStatusHandler onStatus, const TForwardTiming& timing)
     : FWorker(new TForwardWorker(journalPath, settings, timing, receiver, std::move(onStatus), FChangesSent,
                                  FThread.Cancelled()))
 {
+    TLabDatabase::FindDriver();
     FThread.Start(FWorker);
     HandOver(FWorker, [worker = FWorker] { worker->Begin(); });
 }

@@ -6,43 +6,13 @@
 
 namespace {
 
-// pg_trgm looks a LIKE pattern up in its index by the runs of three letters or digits
-// in it; a pattern without one would read the whole index, slower than any scan.
-bool HasTrigram(const QString& text)
-{
-    int run = 0;
-    for (const QChar character : text) {
-        run = character.isLetterOrNumber() ? run + 1 : 0;
-        if (run == 3)
-            return true;
-    }
-    return false;
-}
+// A subject part matches a code that contains it, in any case; the codes are kept in
+// lower case.
+const QString CodeContains = "strpos(c.code, lower(?)) > 0 AND c.runs > 0";
 
-QString LiteralPattern(const QString& text)
+QString Subject(const TLabHistoryFilter& filter)
 {
-    QString escaped = text;
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
-
-// Only the conditions asked for are written, so that the server plans each filter's
-// statement for what it is.
-TLabHistoryQuery Filtered(const TLabHistoryFilter& filter)
-{
-    TLabHistoryQuery query;
-    QStringList conditions;
-    if (!filter.Station.isEmpty()) {
-        conditions << "station = ?";
-        query.Values << filter.Station;
-    }
-    const QString subject = filter.Subject.trimmed();
-    if (!subject.isEmpty()) {
-        conditions << (HasTrigram(subject) ? "lower(subject) LIKE lower(?)" : "strpos(lower(subject), lower(?)) > 0");
-        query.Values << (HasTrigram(subject) ? LiteralPattern(subject) : subject);
-    }
-    query.Sql = conditions.join(" AND ");
-    return query;
+    return filter.Subject.trimmed();
 }
 
 QString Where(const QStringList& conditions)
@@ -54,39 +24,111 @@ QString Where(const QStringList& conditions)
     return present.isEmpty() ? QString() : " WHERE " + present.join(" AND ");
 }
 
+// The history's order, newest first, or oldest first to read the runs before a page;
+// its columns named with the prefix given ("k.").
+QString Order(TLabHistoryPage::TFrom from, const QString& prefix = QString())
+{
+    return from == TLabHistoryPage::TFrom::Newer
+               ? QString("%1recorded_at, %1station DESC, %1local_run").arg(prefix)
+               : QString("%1recorded_at DESC, %1station, %1local_run DESC").arg(prefix);
+}
+
+// The runs after or before the page's key: the first comparison alone bounds the
+// index's range; the rest only settles runs recorded at the same moment.
+QString After(const TLabHistoryPage& page, QVariantList& values)
+{
+    QString after;
+    if (page.From == TLabHistoryPage::TFrom::Older)
+        after =
+            "recorded_at <= ?::timestamptz AND (recorded_at < ?::timestamptz OR station > ?"
+            " OR (station = ? AND local_run < ?))";
+    if (page.From == TLabHistoryPage::TFrom::Newer)
+        after =
+            "recorded_at >= ?::timestamptz AND (recorded_at > ?::timestamptz OR station < ?"
+            " OR (station = ? AND local_run > ?))";
+    if (!after.isEmpty())
+        values << page.Key.Moment << page.Key.Moment << page.Key.Station << page.Key.Station << page.Key.Run;
+    return after;
+}
+
+QString StationIs(const TLabHistoryFilter& filter, QVariantList& values)
+{
+    if (filter.Station.isEmpty())
+        return QString();
+    values << filter.Station;
+    return "station = ?";
+}
+
+// Only the conditions asked for are written, so that the server plans each filter's
+// statement for what it is.
+QStringList InOrderConditions(const TLabHistoryFilter& filter, QVariantList& values)
+{
+    QStringList conditions{StationIs(filter, values)};
+    if (!Subject(filter).isEmpty()) {
+        conditions << "strpos(lower(subject), lower(?)) > 0";
+        values << Subject(filter);
+    }
+    return conditions;
+}
+
 }  // namespace
 
-TLabHistoryQuery HistoryPageQuery(const TLabHistoryFilter& filter, const TLabHistoryPage& page)
+TLabHistoryQuery SubjectRunsQuery(const TLabHistoryFilter& filter)
 {
-    TLabHistoryQuery query = Filtered(filter);
-    QString after;
-    // The first comparison alone bounds the index's range; the rest only settles runs
-    // recorded at the same moment.
-    if (page.From == TLabHistoryPage::TFrom::Older)
-        after = "recorded_at <= ?::timestamptz AND (recorded_at < ?::timestamptz OR station > ?"
-                " OR (station = ? AND local_run < ?))";
-    if (page.From == TLabHistoryPage::TFrom::Newer)
-        after = "recorded_at >= ?::timestamptz AND (recorded_at > ?::timestamptz OR station < ?"
-                " OR (station = ? AND local_run > ?))";
-    if (!after.isEmpty())
-        query.Values << page.Key.Moment << page.Key.Moment << page.Key.Station << page.Key.Station << page.Key.Run;
-    const QString order = page.From == TLabHistoryPage::TFrom::Newer ? "recorded_at, station DESC, local_run"
-                                                                     : "recorded_at DESC, station, local_run DESC";
-    const QString select = QString("SELECT station, local_run, %1, recorded_at::text AS moment FROM runs%2 ORDER BY %3 LIMIT ?")
-                               .arg(HistoryColumns(), Where({query.Sql, after}), order);
-    query.Values << page.Size + 1;
+    return {"SELECT coalesce(sum(c.runs), 0) FROM subject_codes c WHERE " + CodeContains, {Subject(filter)}};
+}
+
+TSubjectSearch SearchFor(const TLabHistoryFilter& filter, qint64 subjectRuns, qint64 upTo)
+{
+    return !Subject(filter).isEmpty() && subjectRuns <= upTo ? TSubjectSearch::ThroughCodes : TSubjectSearch::InOrder;
+}
+
+TLabHistoryQuery HistoryPageQuery(const TLabHistoryFilter& filter, const TLabHistoryPage& page, TSubjectSearch search)
+{
+    TLabHistoryQuery query;
+    const QString order = Order(page.From);
+    QString select;
+    if (search == TSubjectSearch::ThroughCodes) {
+        // Each code's runs from the index alone, a page of them at most; then the page's
+        // runs themselves.
+        const QString where = Where(
+            {"lower(subject) = c.code", StationIs(filter, query.Values), After(page, query.Values)});
+        query.Values << page.Size + 1 << Subject(filter) << page.Size + 1;
+        select = QString(
+                     "SELECT station, local_run, %1, recorded_at::text AS moment FROM ("
+                     "SELECT k.station, k.local_run FROM subject_codes c, LATERAL ("
+                     "SELECT recorded_at, station, local_run FROM runs%2 ORDER BY %3 LIMIT ?) AS k"
+                     " WHERE %4 ORDER BY %5 LIMIT ?) AS keys JOIN runs USING (station, local_run) ORDER BY %3")
+                     .arg(HistoryColumns(), where, order, CodeContains, Order(page.From, "k."));
+    } else {
+        QStringList conditions = InOrderConditions(filter, query.Values);
+        conditions << After(page, query.Values);
+        query.Values << page.Size + 1;
+        select = QString("SELECT station, local_run, %1, recorded_at::text AS moment FROM runs%2 ORDER BY %3 LIMIT ?")
+                     .arg(HistoryColumns(), Where(conditions), order);
+    }
     // Read in the other direction, the page comes back newest first all the same.
-    query.Sql = page.From == TLabHistoryPage::TFrom::Newer
-                    ? QString("SELECT * FROM (%1) AS page ORDER BY recorded_at DESC, station, local_run DESC")
-                          .arg(select)
-                    : select;
+    query.Sql =
+        page.From == TLabHistoryPage::TFrom::Newer
+            ? QString("SELECT * FROM (%1) AS page ORDER BY %2").arg(select, Order(TLabHistoryPage::TFrom::Newest))
+            : select;
     return query;
 }
 
-TLabHistoryQuery HistoryCountQuery(const TLabHistoryFilter& filter, qint64 limit)
+TLabHistoryQuery HistoryCountQuery(const TLabHistoryFilter& filter, qint64 limit, TSubjectSearch search)
 {
-    TLabHistoryQuery query = Filtered(filter);
-    query.Sql = QString("SELECT count(*) FROM (SELECT 1 FROM runs%1 LIMIT ?) AS matching").arg(Where({query.Sql}));
+    TLabHistoryQuery query;
+    if (search == TSubjectSearch::ThroughCodes) {
+        const QString where = Where({"lower(subject) = c.code", StationIs(filter, query.Values)});
+        query.Values << limit + 1 << Subject(filter) << limit + 1;
+        query.Sql = QString(
+                        "SELECT count(*) FROM (SELECT 1 FROM subject_codes c, LATERAL (SELECT 1 FROM runs%1"
+                        " LIMIT ?) AS k WHERE %2 LIMIT ?) AS matching")
+                        .arg(where, CodeContains);
+        return query;
+    }
+    const QString where = Where(InOrderConditions(filter, query.Values));
     query.Values << limit + 1;
+    query.Sql = QString("SELECT count(*) FROM (SELECT 1 FROM runs%1 LIMIT ?) AS matching").arg(where);
     return query;
 }

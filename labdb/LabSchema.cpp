@@ -16,7 +16,7 @@ QString HundredthsFromText(const QString& column)
 
 std::span<const TMigration> LabMigrations()
 {
-    static const std::array<TMigration, 2> migrations{{
+    static const std::array<TMigration, 3> migrations{{
         {1,
          {
              // The local journal's runs, each under the station that recorded it and the
@@ -114,6 +114,102 @@ std::span<const TMigration> LabMigrations()
              "CREATE VIEW stimulus_times AS SELECT s.station, s.local_run AS run, r.recorded_at, r.subject,"
              " s.number, round(s.time / 100.0, 2) AS time_s"
              " FROM stimuli s JOIN runs r ON r.station = s.station AND r.local_run = s.local_run",
+         }},
+        {3,
+         {
+             // What each station is doing now, for the board: one row per station with its
+             // newest state and the last result it presented.
+             "CREATE TABLE station_state ("
+             " station text PRIMARY KEY,"
+             " state text NOT NULL,"
+             " since timestamptz NOT NULL,"
+             " operator text NOT NULL,"
+             " subject text NOT NULL,"
+             " programme integer,"
+             " expected_end timestamptz,"
+             " run bigint,"
+             " result_programme integer,"
+             " measure text,"
+             " figure text,"
+             " sten integer,"
+             " result_at timestamptz,"
+             " software text,"
+             " heartbeat_at timestamptz NOT NULL DEFAULT now())",
+             // Every change is told to those who listen on the channel station_states, at
+             // its commit: the station's name and whether the state changed or only the
+             // heartbeat came. The board reads the row itself, through its privileges.
+             "CREATE FUNCTION station_state_notify() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN"
+             " PERFORM pg_notify('station_states', json_build_object("
+             " 'station', CASE WHEN TG_OP = 'DELETE' THEN OLD.station ELSE NEW.station END,"
+             " 'change', CASE WHEN TG_OP = 'DELETE' THEN 'removed'"
+             " WHEN TG_OP = 'UPDATE' AND to_jsonb(OLD) - 'heartbeat_at' = to_jsonb(NEW) - 'heartbeat_at'"
+             " THEN 'heartbeat' ELSE 'state' END)::text);"
+             " RETURN NULL;"
+             " END $$",
+             "CREATE TRIGGER station_state_changed AFTER INSERT OR UPDATE OR DELETE ON station_state"
+             " FOR EACH ROW EXECUTE FUNCTION station_state_notify()",
+             "CREATE VIEW station_states AS SELECT station, state, since, subject, run, heartbeat_at, operator,"
+             " programme, expected_end, result_programme, measure, figure, sten, result_at, software"
+             " FROM station_state",
+             // Every subject code of the runs in lower case, and how many runs carry it:
+             // the history looks a part of a code up among the laboratory's codes, a few
+             // thousand, instead of among its runs. Kept by the triggers below in the
+             // transaction that changes the runs, whoever changes them.
+             "CREATE TABLE subject_codes (code text PRIMARY KEY, runs bigint NOT NULL)",
+             "INSERT INTO subject_codes (code, runs) SELECT lower(subject), count(*) FROM runs GROUP BY 1",
+             "CREATE FUNCTION subject_codes_added() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+             " SET search_path = pg_catalog, pg_temp AS $$"
+             " BEGIN"
+             // In the codes' order, so that stations adding runs at once never wait for
+             // one another in a circle.
+             " INSERT INTO public.subject_codes AS c (code, runs)"
+             " SELECT lower(subject), count(*) FROM added GROUP BY 1 ORDER BY 1"
+             " ON CONFLICT (code) DO UPDATE SET runs = c.runs + EXCLUDED.runs;"
+             " RETURN NULL;"
+             " END $$",
+             "CREATE FUNCTION subject_codes_changed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+             " SET search_path = pg_catalog, pg_temp AS $$"
+             " BEGIN"
+             " INSERT INTO public.subject_codes AS c (code, runs)"
+             " SELECT code, sum(delta) FROM ("
+             " SELECT lower(o.subject) AS code, -1 AS delta FROM before_change o"
+             " JOIN after_change n USING (station, local_run) WHERE lower(o.subject) <> lower(n.subject)"
+             " UNION ALL SELECT lower(n.subject), 1 FROM before_change o"
+             " JOIN after_change n USING (station, local_run) WHERE lower(o.subject) <> lower(n.subject)) moved"
+             " GROUP BY code HAVING sum(delta) <> 0 ORDER BY code"
+             " ON CONFLICT (code) DO UPDATE SET runs = c.runs + EXCLUDED.runs;"
+             " RETURN NULL;"
+             " END $$",
+             "CREATE FUNCTION subject_codes_removed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+             " SET search_path = pg_catalog, pg_temp AS $$"
+             " BEGIN"
+             " UPDATE public.subject_codes c SET runs = c.runs - r.runs"
+             " FROM (SELECT lower(subject) AS code, count(*) AS runs FROM removed GROUP BY 1) r WHERE c.code = r.code;"
+             " RETURN NULL;"
+             " END $$",
+             "CREATE FUNCTION subject_codes_emptied() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+             " SET search_path = pg_catalog, pg_temp AS $$"
+             " BEGIN"
+             " TRUNCATE public.subject_codes;"
+             " RETURN NULL;"
+             " END $$",
+             "CREATE TRIGGER runs_codes_added AFTER INSERT ON runs REFERENCING NEW TABLE AS added"
+             " FOR EACH STATEMENT EXECUTE FUNCTION subject_codes_added()",
+             "CREATE TRIGGER runs_codes_changed AFTER UPDATE ON runs"
+             " REFERENCING OLD TABLE AS before_change NEW TABLE AS after_change"
+             " FOR EACH STATEMENT EXECUTE FUNCTION subject_codes_changed()",
+             "CREATE TRIGGER runs_codes_removed AFTER DELETE ON runs REFERENCING OLD TABLE AS removed"
+             " FOR EACH STATEMENT EXECUTE FUNCTION subject_codes_removed()",
+             "CREATE TRIGGER runs_codes_emptied AFTER TRUNCATE ON runs"
+             " FOR EACH STATEMENT EXECUTE FUNCTION subject_codes_emptied()",
+             // A code's runs newest first, read from the index alone: subject is in it
+             // only because the planner would otherwise fetch every run to compute
+             // lower(subject) again.
+             "CREATE INDEX runs_subject_newest ON runs (lower(subject), recorded_at DESC, station, local_run DESC)"
+             " INCLUDE (subject)",
+             // The codes took the trigrams' place.
+             "DROP INDEX runs_subject_part",
          }},
     }};
     return migrations;

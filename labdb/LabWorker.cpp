@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "HandOver.h"
+#include "LabDatabase.h"
 
 TLabWorker::TLabWorker(QObject* receiver) : FReceiver(receiver), FJobs(new QObject)
 {
+    TLabDatabase::FindDriver();
     FThread.Start(FJobs);
 }
 

@@ -142,6 +142,12 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     Reload();
 }
 
+TLabHistoryDialog::~TLabHistoryDialog()
+{
+    if (FWithdrawn)
+        *FWithdrawn = true;
+}
+
 void TLabHistoryDialog::SetSettings(const TLabSettings& settings)
 {
     FSettings = settings;
@@ -174,6 +180,9 @@ void TLabHistoryDialog::Read(const TLabHistoryFilter& filter, const TLabHistoryP
 {
     FTyping->stop();
     const int request = ++FRequests;
+    if (FWithdrawn)
+        *FWithdrawn = true;
+    FWithdrawn = std::make_shared<std::atomic<bool>>(false);
     Shown->setText("wczytywanie…");
     TLabAddress address;
     try {
@@ -186,13 +195,17 @@ void TLabHistoryDialog::Read(const TLabHistoryFilter& filter, const TLabHistoryP
         return;
     }
     QPointer<TLabHistoryDialog> dialog(this);
-    FWorker.Post([=](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+    FWorker.Post([=, withdrawn = FWithdrawn](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        // Another request took its place while it waited its turn.
+        if (*withdrawn)
+            return {};
         QStringList stations;
         TLabHistory history;
         QString problem;
         try {
             TLabDatabase database(address);
             database.Open(cancelled);
+            database.WithdrawWhen(*withdrawn);
             stations = database.Stations();
             history = database.History(filter, page);
         } catch (const TLabDbError& error) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "JournalRun.h"
@@ -31,6 +33,8 @@ public:
     static constexpr int PageSize = 500;
 
     TLabHistoryDialog(const TLabSettings& settings, TLabWorker& worker, TWindowJournal& journal, QWidget* parent);
+    // The answer awaited is withdrawn: its statement is cancelled on the server.
+    ~TLabHistoryDialog() override;
 
     // Asks the database again with the filters shown, from the newest run.
     void Reload();
@@ -77,8 +81,10 @@ private:
     TLabHistoryModel* FModel;
     QSortFilterProxyModel* FSorted;
     QTimer* FTyping;
-    // Only the latest request's answer is shown.
+    // Only the latest request's answer is shown; the one before is withdrawn when a new
+    // one is made, and the server stops working on it.
     int FRequests = 0;
+    std::shared_ptr<std::atomic<bool>> FWithdrawn;
     // The filter the pages shown were read with, and the place of the first run shown
     // among all that match, from 0.
     TLabHistoryFilter FFilter;

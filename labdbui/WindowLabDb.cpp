@@ -5,11 +5,13 @@
 #include <QMenu>
 
 #include "Application.h"
+#include "BoardWindow.h"
 #include "LabDatabaseDialog.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabWorker.h"
 #include "Session.h"
+#include "StationReporter.h"
 #include "WindowJournal.h"
 
 TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
@@ -18,12 +20,17 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
     ActionHistoriaPracowni = new QAction("Historia pracowni…", this);
     ActionHistoriaPracowni->setObjectName("ActionHistoriaPracowni");
     ActionHistoriaPracowni->setShortcut(QKeySequence("Ctrl+Shift+H"));
+    ActionPracownia = new QAction("Pracownia…", this);
+    ActionPracownia->setObjectName("ActionPracownia");
+    // Each right after "Historia…": the history of the laboratory first.
+    FJournal->AddAfterHistory(ActionPracownia);
     FJournal->AddAfterHistory(ActionHistoriaPracowni);
     ActionBazaLaboratorium = new QAction("Baza laboratorium…", this);
     ActionBazaLaboratorium->setObjectName("ActionBazaLaboratorium");
     FJournal->AddSection(ActionBazaLaboratorium);
     connect(ActionHistoriaPracowni, &QAction::triggered, this,
             [this] { TApplication::Guarded([this] { HistoriaPracowniClick(); }); });
+    connect(ActionPracownia, &QAction::triggered, this, [this] { TApplication::Guarded([this] { PracowniaClick(); }); });
     connect(ActionBazaLaboratorium, &QAction::triggered, this,
             [this] { TApplication::Guarded([this] { BazaLaboratoriumClick(); }); });
     // Queued, so that the journal has recorded the run by then, whatever the order of
@@ -42,9 +49,16 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
     });
 
     // A station without a laboratory database runs no thread for one.
-    if (FSettings.IsConfigured())
+    if (FSettings.IsConfigured()) {
         StartForwarder();
+        StartReporter();
+    }
     ShowStatus();
+}
+
+void TWindowLabDb::StartReporter()
+{
+    FReporter = std::make_unique<TStationReporter>(FSession, FSettings);
 }
 
 void TWindowLabDb::StartForwarder()
@@ -67,11 +81,14 @@ TWindowLabDb::~TWindowLabDb()
     // The dialogs work through the worker; they go before it.
     delete FLabHistory;
     delete FDatabaseDialog;
+    delete FBoard;
     // Both stop waiting for the server at once; what was not sent stays in the journal.
     if (FForwarder)
         FForwarder->Interrupt();
     if (FWorker)
         FWorker->Interrupt();
+    // Meanwhile the laboratory learns that the station closed.
+    FReporter.reset();
     FForwarder.reset();
     FWorker.reset();
 }
@@ -86,6 +103,11 @@ TLabDatabaseDialog* TWindowLabDb::DatabaseDialog() const
     return FDatabaseDialog;
 }
 
+TBoardWindow* TWindowLabDb::Board() const
+{
+    return FBoard;
+}
+
 void TWindowLabDb::OnStatus(const TForwardStatus& status)
 {
     FStatus = status;
@@ -95,6 +117,7 @@ void TWindowLabDb::OnStatus(const TForwardStatus& status)
 void TWindowLabDb::ShowStatus()
 {
     const QString text = FStatus.Text();
+    ActionPracownia->setEnabled(FSettings.IsConfigured());
     FJournal->SetStatusLine(FStatus.Configured ? text : QString());
     if (FLabHistory)
         FLabHistory->ShowStatus(text);
@@ -113,6 +136,13 @@ void TWindowLabDb::Apply(const TLabSettings& settings)
         FForwarder->Reconfigure(FSettings);
     else if (FSettings.IsConfigured())
         StartForwarder();
+    if (!FSettings.IsConfigured())
+        FReporter.reset();
+    else if (FReporter)
+        FReporter->Reconfigure(FSettings);
+    else
+        StartReporter();
+    ShowStatus();
     if (FLabHistory) {
         FLabHistory->SetSettings(FSettings);
         FLabHistory->Reload();
@@ -130,6 +160,20 @@ void TWindowLabDb::HistoriaPracowniClick()
     FLabHistory->show();
     FLabHistory->raise();
     FLabHistory->activateWindow();
+}
+
+void TWindowLabDb::PracowniaClick()
+{
+    // A board follows one database: another address makes a new one.
+    if (FBoard && FBoard->Uri() != FSettings.Uri())
+        delete FBoard;
+    if (!FBoard) {
+        FBoard = new TBoardWindow(FSettings.Uri(), DefaultSilence, {}, FWindow);
+        FBoard->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    FBoard->show();
+    FBoard->raise();
+    FBoard->activateWindow();
 }
 
 void TWindowLabDb::BazaLaboratoriumClick()

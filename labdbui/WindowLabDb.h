@@ -9,17 +9,20 @@
 
 class QAction;
 class QWidget;
+class TBoardWindow;
 class TSession;
 class TLabDatabaseDialog;
 class TLabForwarder;
 class TLabHistoryDialog;
 class TLabWorker;
+class TStationReporter;
 class TWindowJournal;
 
-// The laboratory database in the main window: "Historia pracowni…" and "Baza
-// laboratorium…" in the menu "Wyniki", the forwarder of the window's journal, told of
-// every run the window records, and its status in the history windows and the
-// settings dialog, never in a message box.
+// The laboratory database in the main window: "Historia pracowni…", "Pracownia…" and
+// "Baza laboratorium…" in the menu "Wyniki", the forwarder of the window's journal, told
+// of every run the window records, and its status in the history windows and the
+// settings dialog, never in a message box; and the station's state, told to the
+// laboratory for its board.
 class TWindowLabDb : public QObject {
 public:
     TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal);
@@ -30,12 +33,18 @@ public:
     // The dialogs, once opened and while they are.
     TLabHistoryDialog* LabHistory() const;
     TLabDatabaseDialog* DatabaseDialog() const;
+    TBoardWindow* Board() const;
+    // What tells the laboratory this station's state; null without a database set.
+    TStationReporter* Reporter() const { return FReporter.get(); }
 
     QAction* ActionHistoriaPracowni;
+    QAction* ActionPracownia;
     QAction* ActionBazaLaboratorium;
 
 private:
     void StartForwarder();
+    // Both start and stop with the address.
+    void StartReporter();
     // Made at the first need.
     TLabWorker& Worker();
     void OnStatus(const TForwardStatus& status);
@@ -43,6 +52,7 @@ private:
     void Apply(const TLabSettings& settings);
 
     void HistoriaPracowniClick();
+    void PracowniaClick();
     void BazaLaboratoriumClick();
 
     QWidget* FWindow;
@@ -52,7 +62,9 @@ private:
     TForwardStatus FStatus;
     QPointer<TLabHistoryDialog> FLabHistory;
     QPointer<TLabDatabaseDialog> FDatabaseDialog;
+    QPointer<TBoardWindow> FBoard;
     // Declared last: their threads end first, before what they report to.
     std::unique_ptr<TLabWorker> FWorker;
     std::unique_ptr<TLabForwarder> FForwarder;
+    std::unique_ptr<TStationReporter> FReporter;
 };

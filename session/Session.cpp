@@ -6,6 +6,18 @@
 void TSession::SettingsSent(const TTestSettings& settings)
 {
     FSentSettings = settings;
+    emit SettingsWereSent();
+}
+
+void TSession::ApparatusReset()
+{
+    emit ApparatusWasReset();
+}
+
+void TSession::SetIdentity(const TStationIdentity& identity)
+{
+    FIdentity = identity;
+    emit IdentityChanged();
 }
 
 void TSession::RunStarted(int checkedProgramme)
@@ -73,4 +85,5 @@ void TSession::Recorded(const TJournalRun& run)
 {
     if (FShownRun && !FShownRun->Run && FShownRun->IsSameReception(run))
         FShownRun->Run = run.Run;
+    emit RunRecorded(run);
 }

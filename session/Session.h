@@ -23,6 +23,8 @@ public:
     // What PRZEŚLIJ PARAMETRY sent last in this console's life; nothing before the first.
     const std::optional<TTestSettings>& SentSettings() const { return FSentSettings; }
     void SettingsSent(const TTestSettings& settings);
+    // NOWY reset the apparatus: it is ready for the next run.
+    void ApparatusReset();
 
     bool RunAwaited() const { return FRunAwaited; }
     // The programme checked when the awaited run started: the option groups are
@@ -33,7 +35,7 @@ public:
 
     // The station and operator every reception is recorded under.
     const TStationIdentity& Identity() const { return FIdentity; }
-    void SetIdentity(const TStationIdentity& identity) { FIdentity = identity; }
+    void SetIdentity(const TStationIdentity& identity);
 
     const QString& Subject() const { return FSubject; }
     void SetSubject(const QString& code);
@@ -57,12 +59,17 @@ public:
     void Recorded(const TJournalRun& run);
 
 signals:
+    void SettingsWereSent();
+    void ApparatusWasReset();
+    void IdentityChanged();
     void RunAwaitedChanged(bool awaited);
     // A reception of the line, stamped, frame or damaged, before anything shows it.
     void Received(const TJournalRun& run);
     void LineWasLost(const QString& port);
     // The run shown or the table changed.
     void ShownChanged();
+    // The journal recorded a reception under the number it carries now.
+    void RunRecorded(const TJournalRun& run);
 
 private:
     TJournalRun Stamped(TJournalRun run, const QString& port) const;

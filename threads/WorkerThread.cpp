@@ -1,5 +1,6 @@
 #include "WorkerThread.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include "HandOver.h"
@@ -59,6 +60,14 @@ void TWorkerThread::Interrupt()
     FCancelled = true;
     FThread.requestInterruption();
     HandOverQuit(FThread);
+}
+
+bool TWorkerThread::WaitFor(std::chrono::milliseconds limit)
+{
+    const bool ended = FThread.wait(QDeadlineTimer(limit));
+    if (ended)
+        FollowHandOvers();
+    return ended;
 }
 
 TWorkerThread::~TWorkerThread()

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <latch>
 
 class QObject;
@@ -24,6 +25,9 @@ public:
     // Begins the end without waiting for it, so that several threads wait for the
     // network at once, not one after another; the destructor waits.
     void Interrupt();
+    // Waits at most limit for the thread to end by itself (its worker quit its event
+    // loop); true when it has.
+    bool WaitFor(std::chrono::milliseconds limit);
 
     // The interruption as a flag of its own, for the waits that take one and know
     // nothing of threads (a connection to a server): they end soon after it becomes true.

@@ -34,6 +34,7 @@
 #include "LabEncryption.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
+#include "LabHistoryQuery.h"
 #include "LabSchema.h"
 #include "LabWorker.h"
 #include "ResultsGrid.h"
@@ -45,6 +46,7 @@
 #include "TestPorts.h"
 #include "TestRelay.h"
 #include "TestSpawn.h"
+#include "TestSqlFile.h"
 #include "UnitForm.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
@@ -75,6 +77,7 @@ private slots:
     void historyInPages();
     void countingStopsAtTheLimit();
     void historyWindowPages();
+    void newerFilterCancelsTheOlder();
     void newerSchemaIsRefused();
     void migratesALaboratoryOfVersion1();
     void correctionsReachTheLaboratory();
@@ -180,6 +183,12 @@ private:
     const QByteArray FConfig;
 };
 
+// The schema's version this console writes.
+int Latest()
+{
+    return LabMigrations().back().Version;
+}
+
 // The laboratory's tables, made as the first station would.
 void MakeTables()
 {
@@ -244,8 +253,7 @@ void TestLabDb::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     // Every test starts from an empty database, as a new laboratory does.
-    QCOMPARE(Lab("DROP VIEW IF EXISTS run_summary, stimulus_times"), QList<QStringList>{});
-    QCOMPARE(Lab("DROP TABLE IF EXISTS corrections, stimuli, runs, schema_version"), QList<QStringList>{});
+    QCOMPARE(Lab("DROP OWNED BY CURRENT_USER"), QList<QStringList>{});
 }
 
 void TestLabDb::cleanup()
@@ -536,7 +544,7 @@ void TestLabDb::twoStationsForwardAtOnce()
              (QList<QStringList>{{"stacja-A", "150", "1", "150", "150"}, {"stacja-B", "150", "1", "150", "150"}}),
              Patience);
     QCOMPARE(Lab("SELECT count(*) FROM runs WHERE station <> subject"), QList<QStringList>{{"0"}});
-    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{"2"}});
+    QCOMPARE(Lab("SELECT version FROM schema_version"), QList<QStringList>{{QString::number(Latest())}});
 }
 
 void TestLabDb::historyOfTheLaboratory_data()
@@ -583,18 +591,22 @@ void TestLabDb::historyOfTheLaboratory()
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
     QCOMPARE(database.Stations(), (QStringList{"A", "B"}));
-    const TLabHistory history = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
-    QStringList listed;
-    for (const TLabHistory::TRow& row : history.Rows)
-        listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
-    QCOMPARE(listed, expected);
-    QCOMPARE(history.Matching, qint64(expected.size()));
-    QVERIFY(!history.Further);
+    // Searched in order and through the codes alike.
+    for (const qint64 upTo : {qint64(0), ThroughCodesUpTo}) {
+        database.SetThroughCodesUpTo(upTo);
+        const TLabHistory history = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
+        QStringList listed;
+        for (const TLabHistory::TRow& row : history.Rows)
+            listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
+        QCOMPARE(listed, expected);
+        QCOMPARE(history.Matching, qint64(expected.size()));
+        QVERIFY(!history.Further);
 
-    const TLabHistory newest = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1});
-    QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
-    QCOMPARE(newest.Matching, qint64(expected.size()));
-    QCOMPARE(newest.Further, expected.size() > 1);
+        const TLabHistory newest = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1});
+        QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
+        QCOMPARE(newest.Matching, qint64(expected.size()));
+        QCOMPARE(newest.Further, expected.size() > 1);
+    }
 }
 
 void TestLabDb::historyInPages_data()
@@ -603,13 +615,20 @@ void TestLabDb::historyInPages_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<int>("size");
 
-    QTest::newRow("everything, pages that end where the runs do") << "" << "" << 25;
-    QTest::newRow("everything, a last page not full") << "" << "" << 7;
-    QTest::newRow("one station") << "S-2" << "" << 9;
-    QTest::newRow("a part of the code, through the index") << "" << " K-00 " << 11;
-    QTest::newRow("one character of the code") << "" << "3" << 13;
-    QTest::newRow("both") << "S-1" << "k-01" << 4;
-    QTest::newRow("nothing matches") << "S-1" << "X" << 5;
+    QTest::addColumn<qint64>("throughCodesUpTo");
+
+    QTest::newRow("everything, pages that end where the runs do") << "" << "" << 25 << ThroughCodesUpTo;
+    QTest::newRow("everything, a last page not full") << "" << "" << 7 << ThroughCodesUpTo;
+    QTest::newRow("one station") << "S-2" << "" << 9 << ThroughCodesUpTo;
+    // Few runs have the code: through the codes; beyond the limit, in the history's order.
+    for (const auto& [way, upTo] : {std::pair{"through the codes", ThroughCodesUpTo}, std::pair{"in order", qint64(0)}}) {
+        const auto row = [way](const char* name) { return QString("%1, %2").arg(name, way).toUtf8(); };
+        // Qt Test copies the name.
+        QTest::newRow(row("a part of the code").constData()) << "" << " K-00 " << 11 << upTo;
+        QTest::newRow(row("one character of the code").constData()) << "" << "3" << 13 << upTo;
+        QTest::newRow(row("both").constData()) << "S-1" << "k-01" << 4 << upTo;
+    }
+    QTest::newRow("nothing matches") << "S-1" << "X" << 5 << ThroughCodesUpTo;
 }
 
 // Runs recorded at the same moment on several stations, and on one station (a journal
@@ -637,6 +656,8 @@ void TestLabDb::historyInPages()
 
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
+    QFETCH(qint64, throughCodesUpTo);
+    database.SetThroughCodesUpTo(throughCodesUpTo);
     const auto listed = [](const TLabHistory& page) {
         QStringList runs;
         for (const TLabHistory::TRow& row : page.Rows)
@@ -729,20 +750,67 @@ void TestLabDb::historyWindowPages()
     QVERIFY(!lab->ButtonStarsze->isEnabled());
 }
 
+// A filter typed while the history still waits for the answer to the one before: the
+// server stops the older statement at once (it would go on working for nobody), and the
+// window shows the newer filter's runs.
+void TestLabDb::newerFilterCancelsTheOlder()
+{
+    MakeTables();
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame)"
+                 " SELECT 'A', i, timestamptz '2025-03-04 09:00+01' + i * interval '1 min',"
+                 " CASE WHEN i % 4 = 0 THEN 'N-2' ELSE 'K-1' END, 'COM1', 'ok', '\\x00'"
+                 " FROM generate_series(1, 40) AS i"),
+             QList<QStringList>{});
+    // The test's own transaction holds the runs: every history statement waits for it.
+    QSqlDatabase locker = TestLabServer::Connect("lab-locker");
+    QSqlQuery lock(locker);
+    QVERIFY(lock.exec("BEGIN") && lock.exec("LOCK TABLE runs IN ACCESS EXCLUSIVE MODE"));
+    const auto waiting = [this] {
+        QStringList pids;
+        for (const QStringList& row : Lab("SELECT pid FROM pg_stat_activity WHERE application_name = 'Velmora'"
+                                          " AND wait_event_type = 'Lock'"))
+            pids << row.value(0);
+        return pids;
+    };
+    const auto connected = [this](const QString& pid) {
+        return Lab("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", {pid.toInt()}) ==
+               QList<QStringList>{{"1"}};
+    };
+
+    const TConsoleOfItsOwn console(*FDir);
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TForm1 form({});
+    form.LabDb().ActionHistoriaPracowni->trigger();
+    TLabHistoryDialog* lab = form.LabDb().LabHistory();
+    QTRY_COMPARE_WITH_TIMEOUT(waiting().size(), 1, Patience);
+    const QString older = waiting().value(0);
+
+    lab->SubjectFilter->setText("n-2");
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting().isEmpty() && !waiting().contains(older), Patience);
+    QVERIFY(!connected(older));
+    QCOMPARE(lab->Shown->text(), QString("wczytywanie…"));
+
+    QVERIFY(lock.exec("COMMIT"));
+    QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("1–10 z 10"), Patience);
+    for (int row = 0; row < lab->Table->model()->rowCount(); ++row)
+        QCOMPARE(lab->Table->model()->index(row, 3).data().toString(), QString("N-2"));
+}
+
 void TestLabDb::newerSchemaIsRefused()
 {
     {
         TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
         database.Open();
-        QCOMPARE(database.SchemaVersion(), 2);
+        QCOMPARE(database.SchemaVersion(), Latest());
     }
-    QCOMPARE(Lab("UPDATE schema_version SET version = 7"), QList<QStringList>{});
+    QCOMPARE(Lab("UPDATE schema_version SET version = 70"), QList<QStringList>{});
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     try {
         database.Open();
         QFAIL("a database of a later console was written to");
     } catch (const TLabDbError& error) {
-        QVERIFY2(error.Reason().contains("w wersji 7, nowszej"), qPrintable(error.Reason()));
+        QVERIFY2(error.Reason().contains("w wersji 70, nowszej"), qPrintable(error.Reason()));
     }
     QVERIFY(!database.IsOpen());
 }
@@ -771,7 +839,7 @@ void TestLabDb::migratesALaboratoryOfVersion1()
 
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
-    QCOMPARE(database.SchemaVersion(), 2);
+    QCOMPARE(database.SchemaVersion(), Latest());
     QCOMPARE(Lab("SELECT station, local_run, recorded_at, tempo, longest, shortest, mean, median, std_dev, sent"
                  " FROM runs ORDER BY station, local_run"),
              (QList<QStringList>{{"A", "1", "2025-03-04T08:26:53Z", "50", "102", "NULL", "45", "96", "76", "87e1"},
@@ -829,6 +897,10 @@ void TestLabDb::correctionsReachTheLaboratory()
     QCOMPARE(history.Rows.size(), std::size_t(1));
     QVERIFY(history.Rows[0].Run.Corrected);
     QCOMPARE(history.Rows[0].Run.OriginalSubject, QString("K-001"));
+    // The codes counted their runs through the correction.
+    QCOMPARE(Lab("SELECT code, runs FROM subject_codes ORDER BY code"),
+             (QList<QStringList>{{"k-001", "3"}, {"k-010", "1"}}));
+    QCOMPARE(database.History({"", "K-001"}, {TLabHistoryPage::TFrom::Newest, {}, 100}).Matching, qint64(3));
 }
 
 // The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
@@ -856,15 +928,7 @@ void TestLabDb::analysisExamplesForAReader()
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(*at), Patience);
     }
 
-    QFile file(QFINDTESTDATA("../../docs/lab-analysis.sql"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList statements;
-    for (const QString& statement : QString::fromUtf8(file.readAll()).split(";\n")) {
-        QStringList lines = statement.split('\n');
-        lines.removeIf([](const QString& line) { return line.startsWith("--") || line.trimmed().isEmpty(); });
-        if (!lines.isEmpty())
-            statements << lines.join('\n');
-    }
+    const QStringList statements = SqlStatements(QFINDTESTDATA("../../docs/lab-analysis.sql"));
     QCOMPARE(statements.size(), 5);
     // The developer's guide shows the same queries.
     QFile guide(QFINDTESTDATA("../../docs/developers-guide.md"));
@@ -926,7 +990,8 @@ void TestLabDb::connectionTestTellsWhy_data()
     const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
     QTest::newRow("connects") << lab << QByteArray()
                               << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
-                                 "schemat w wersji 2; połączenie szyfrowane, TLSv1\\.[23]\\)\\.$";
+                                 "schemat w wersji " + QString::number(Latest()) + "; połączenie szyfrowane, "
+                                 "TLSv1\\.[23]\\)\\.$";
     QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
                                     << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
                                        "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
@@ -1000,7 +1065,7 @@ void TestLabDb::encryptionOfTheConnection_data()
     const QString refused = "^Nie można połączyć się z bazą velmora@127\\.0\\.0\\.\\d:\\d+/velmora: ";
     QTest::newRow("verify-full accepted")
         << false << required << "ca" << true
-        << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, schemat w wersji 2; "
+        << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, schemat w wersji \\d+; "
            "połączenie szyfrowane, TLSv1\\.[23]\\)\\.$";
     QTest::newRow("wrong host name refused")
         << true << required << "ca" << true
@@ -1016,7 +1081,7 @@ void TestLabDb::encryptionOfTheConnection_data()
     QTest::newRow("no TLS refused, the server to be checked")
         << false << required << "ca" << false << refused + "serwer 127\\.0\\.0\\.1 nie ma szyfrowania \\(TLS\\)";
     QTest::newRow("bez szyfrowania, as chosen") << false << int(TLabEncryption::TChoice::None) << "" << true
-                                                << "^Połączono z bazą .*, schemat w wersji 2; bez szyfrowania\\)\\.$";
+                                                << "^Połączono z bazą .*, schemat w wersji \\d+; bez szyfrowania\\)\\.$";
 }
 
 // "Sprawdź połączenie" with the encryption chosen in the dialog.

@@ -78,4 +78,11 @@ inline QSqlDatabase Connect(const QString& name)
     return database;
 }
 
+// The laboratory's database as new, whatever the schema's version: everything its owner
+// made in it (tables, views, functions, the extension) is gone. True when it worked.
+inline bool MakeEmpty(const QSqlDatabase& owner)
+{
+    return QSqlQuery(owner).exec("DROP OWNED BY CURRENT_USER");
+}
+
 }  // namespace TestLabServer

@@ -14,9 +14,10 @@
 
 extern char** environ;
 
-// The child's process id, or -1. What it prints goes nowhere; what it complains of
-// goes to the test's output.
-inline pid_t Spawn(const QString& program, const QStringList& arguments)
+// The child's process id, or -1. Its standard input and output are copies of the
+// descriptors given; without one (-1) it reads the test's input and what it prints goes
+// nowhere. What it complains of goes to the test's output.
+inline pid_t SpawnWith(const QString& program, const QStringList& arguments, int input, int output)
 {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -27,11 +28,21 @@ inline pid_t Spawn(const QString& program, const QStringList& arguments)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&files, input, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&files, output, 1);
+    else
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
     const int failed = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     return failed ? -1 : child;
+}
+
+inline pid_t Spawn(const QString& program, const QStringList& arguments)
+{
+    return SpawnWith(program, arguments, -1, -1);
 }
 
 // The child's exit status; -1 when it did not end normally within timeoutMs (it is then

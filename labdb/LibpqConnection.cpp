@@ -1,11 +1,11 @@
-#include "PgConnection.h"
+#include "LibpqConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 #include <libpq-fe.h>
 
-pg_conn* PgConnection(const QSqlDatabase& database)
+pg_conn* LibpqConnection(const QSqlDatabase& database)
 {
     const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
     // Qt names the type by libpq's typedef or by the struct behind it.
