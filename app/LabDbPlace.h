@@ -4,16 +4,25 @@
 // (app/CMakeLists.txt): the database, or, in a build without it, its menu items,
 // present but disabled, so the operator sees what this build lacks.
 
+#include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "AboutFacts.h"
 
 class QWidget;
 class TLaboratoryGroup;
+class TForm1;
 class TSession;
 class TWindowJournal;
 class TWindowLabDb;
 
 // Null in a build without the database.
 TWindowLabDb* MakeLabDb(QWidget* window, TSession& session, TWindowJournal* journal);
+// What "O programie" says of the database: its status line's state, or that this build
+// has none; and the client libraries it goes through.
+QString LabDbState(TForm1& window);
+std::vector<TComponent> LabDbComponents();
 
 // velmora --board [ADDRESS]: the laboratory's board alone, full screen, for a wall display;
 // no window of the console and no port. Returns the program's exit status.

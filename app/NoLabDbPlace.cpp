@@ -21,6 +21,16 @@ QAction* MissingItem(QWidget* window, const QString& text, const char* name)
 
 }  // namespace
 
+QString LabDbState(TForm1&)
+{
+    return "niedostępna w tej wersji programu";
+}
+
+std::vector<TComponent> LabDbComponents()
+{
+    return {};
+}
+
 TWindowLabDb* MakeLabDb(QWidget* window, TSession&, TWindowJournal* journal)
 {
     journal->AddAfterHistory(MissingItem(window, "Pracownia…", "ActionPracownia"));

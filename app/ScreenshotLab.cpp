@@ -37,6 +37,11 @@ bool SaveLabDatabase(TForm1& window, const QDir& folder)
     TLabHistoryDialog* history = lab.LabHistory();
     WaitUntil([history] { return history->Table->model()->rowCount() > 0 || history->Message->isVisible(); },
               30000);
+    // What the history read back, for the checks that run this program.
+    const QAbstractItemModel* rows = history->Table->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        QTextStream(stdout) << "lab history: " << rows->index(row, 0).data().toString() << " "
+                            << rows->index(row, 1).data().toString() << "\n";
     if (!Save(history, folder, "velmora-lab-history.png"))
         return false;
     history->close();

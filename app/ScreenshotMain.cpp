@@ -7,7 +7,8 @@
 // velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
 // it waits until the result has gone there, and renders "Baza laboratorium…" after its
 // connection test into velmora-lab-database.png, "Historia pracowni…" into
-// velmora-lab-history.png and the board ("Pracownia…") into velmora-board.png.
+// velmora-lab-history.png, printing the station and number of each run it lists, and the
+// board ("Pracownia…") into velmora-board.png; and "O programie" into velmora-about.png.
 // With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
 // START, wait for the result) against the port the window opens, e.g. the simulator
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "AboutDialog.h"
+#include "AboutProgram.h"
 #include "Application.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
@@ -180,6 +183,9 @@ int main(int argc, char** argv)
         return 1;
     window.Assessment().NormsDialog()->close();
     if (!SaveLabDatabase(window, folder))
+        return 1;
+    window.About().ActionOProgramie->trigger();
+    if (!Save(window.About().Dialog(), folder, "velmora-about.png"))
         return 1;
     if (const auto& shown = window.Session().ShownRun()) {
         const QString file = folder.filePath("velmora-report.pdf");

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "AboutProgram.h"
 #include "AlertSound.h"
 #include "Application.h"
 #include "EnterPress.h"
@@ -341,6 +342,9 @@ void TForm1::FormCreate()
     FAssessment = new TWindowAssessment(this, *FSession, FJournal);
     FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
     FHelp = new TWindowHelp(this);
+    FAbout = new TWindowAbout(*this);
+    FHelp->MenuPomoc->addSeparator();
+    FHelp->MenuPomoc->addAction(FAbout->ActionOProgramie);
 
     SetHelpSection(PanelSTER, "strona-sterowanie");
     SetHelpSection(PanelWYN, "strona-wyniki-szczegółowe");

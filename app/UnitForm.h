@@ -26,6 +26,7 @@ class TReadCom;
 class TSeriall;
 class TSession;
 class TWindowAssessment;
+class TWindowAbout;
 class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
@@ -50,6 +51,7 @@ public:
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAssessment& Assessment() { return *FAssessment; }
+    TWindowAbout& About() { return *FAbout; }
     TWindowHelp& Help() { return *FHelp; }
 
     // Closes without asking, also during a run: the system is ending the session.
@@ -223,6 +225,8 @@ private:
     TWindowLabDb* FLabDb = nullptr;
     // Norms and scores: "Normy…", the scoring of every run recorded; a child of the window.
     TWindowAssessment* FAssessment = nullptr;
+    // "O programie"; a child of the window.
+    TWindowAbout* FAbout = nullptr;
     // The manuals: the menu "Pomoc" and F1; a child of the window.
     TWindowHelp* FHelp = nullptr;
 };

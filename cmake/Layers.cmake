@@ -4,7 +4,7 @@
 set(VELMORA_LAYERS
   core=0 packaging=0 threads=0
   port=1 results=1 uisupport=1 sim=1 assessment=1
-  link=2 resultwidgets=2 help=2 board=2
+  link=2 resultwidgets=2 help=2 board=2 about=2
   session=3
   journal=4
   labdb=5 scoring=5 workbook=5

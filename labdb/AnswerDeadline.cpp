@@ -2,7 +2,12 @@
 
 #include <QSqlDatabase>
 #include <libpq-fe.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include "LibpqConnection.h"
 
@@ -10,6 +15,17 @@ namespace {
 
 // How soon a cancellation is seen: the flag knows nothing of the threads that wait on it.
 constexpr std::chrono::milliseconds CancelSlice{50};
+
+// Ends every wait on the socket at once, with a failure; the descriptor stays the
+// connection's to close. (libpq hands Winsock's SOCKET over as an int too.)
+void Shut(int socket)
+{
+#ifdef Q_OS_WIN
+    ::shutdown(SOCKET(socket), SD_BOTH);
+#else
+    ::shutdown(socket, SHUT_RDWR);
+#endif
+}
 
 }  // namespace
 
@@ -58,7 +74,7 @@ void TAnswerDeadline::Watch(int socket)
         if (FCancelled || now >= end) {
             FCut = FCancelled ? TCut::Cancelled : TCut::Silence;
             // Under the lock: the connection, and with it the descriptor, outlives it.
-            ::shutdown(socket, SHUT_RDWR);
+            Shut(socket);
             return;
         }
         if (FWithdrawn && !FCancelSent) {

@@ -6,7 +6,9 @@ QString TForwardStatus::Text() const
         return "Baza laboratorium: nie ustawiona";
     if (Waiting < 0)
         return QString("Baza laboratorium: %1").arg(Problem.isEmpty() ? QString("łączenie…") : Problem);
-    const QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
+    QString state = Waiting == 0 ? QString("wysłane") : QString("czeka %1").arg(Waiting);
+    if (Unencrypted)
+        state += " (bez szyfrowania)";
     if (!Problem.isEmpty()) {
         const QString retry =
             NextAttempt.isValid() ? QString("; kolejna próba o %1").arg(NextAttempt.toLocalTime().toString("HH:mm:ss")) : QString();

@@ -16,8 +16,11 @@ struct TForwardStatus {
     QString Problem;
     // When the next attempt is made, after a failure; in UTC.
     QDateTime NextAttempt;
+    // The runs go over the network in the clear (TLabDatabase::Unencrypted).
+    bool Unencrypted = false;
 
-    // "Baza laboratorium: wysłane", "Baza laboratorium: czeka 3 …", in local time. On the
+    // "Baza laboratorium: wysłane", "Baza laboratorium: czeka 3 (bez szyfrowania) …", in
+    // local time. On the
     // window's thread: it reads the time zone.
     QString Text() const;
 };

@@ -3,9 +3,8 @@
 #include <QDateTime>
 #include <QTimer>
 #include <algorithm>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include "BackgroundPriority.h"
 #include "ForwardQueue.h"
 #include "HandOver.h"
 #include "JournalError.h"
@@ -13,12 +12,6 @@
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "WorkerThread.h"
-
-namespace {
-
-constexpr int BackgroundNice = 10;
-
-}  // namespace
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
                                QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
@@ -35,7 +28,7 @@ TForwardWorker::~TForwardWorker() = default;
 
 void TForwardWorker::Begin()
 {
-    setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
+    LowerThisThreadsPriority();
     Apply();
     Step();
 }
@@ -138,6 +131,7 @@ void TForwardWorker::Step()
     }
 
     status.Connected = FDatabase->IsOpen();
+    status.Unencrypted = FDatabase->Unencrypted();
     FPause = FPause == std::chrono::milliseconds::zero() ? FTiming.FirstRetry
                                                          : std::min(2 * FPause, FTiming.LongestRetry);
     status.Problem = problem;
@@ -152,10 +146,12 @@ void TForwardWorker::Step()
 void TForwardWorker::Send(TForwardStatus& status)
 {
     status.Waiting = FQueue->WaitingCount();
+    status.Unencrypted = FDatabase->Unencrypted();
     if (!FDatabase->IsOpen())
         Publish(status);
     FDatabase->Open(FCancelled);
     status.Connected = true;
+    status.Unencrypted = FDatabase->Unencrypted();
     // Said before the server is asked to take them: however long it keeps silent, the
     // line never claims they are there.
     if (status.Waiting > 0)

@@ -1,10 +1,12 @@
 #include "LabAddress.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "LabDbError.h"
+#include "PasswordFile.h"
 
 namespace {
 
@@ -27,12 +29,21 @@ const QStringList SslFiles{"sslrootcert", "sslcert", "sslkey", "sslcrl"};
     throw TLabDbError(reason);
 }
 
-// QPSQL joins the options with spaces into libpq's connection string: a value with
-// a space, a quote or a backslash could add options of its own.
-bool IsPlainValue(const QString& value)
+// QPSQL pastes the options into libpq's connection string as they are, each ";" made a
+// space: a value is quoted there, so spaces, quotes and backslashes (a Windows path) stay
+// part of it; a ";" would be cut in two, and a line break has no place in a path.
+bool IsUsableValue(const QString& value)
 {
-    static const QRegularExpression plain("^[^\\s'\"\\\\;]+$");
-    return plain.match(value).hasMatch();
+    static const QRegularExpression unusable("[;\\x00-\\x1f\\x7f]");
+    return !value.isEmpty() && !unusable.match(value).hasMatch();
+}
+
+// libpq's quoting of a value in a connection string.
+QString Quoted(QString value)
+{
+    value.replace('\\', "\\\\");
+    value.replace('\'', "\\'");
+    return "'" + value + "'";
 }
 
 }  // namespace
@@ -62,9 +73,9 @@ TLabAddress TLabAddress::Parse(const QString& uri)
     if (!url.isValid() || (scheme != "postgresql" && scheme != "postgres"))
         Refuse(QString("to nie jest adres bazy PostgreSQL; wzór: %1").arg(Example));
     if (!url.password().isEmpty() || url.userInfo().contains(':'))
-        Refuse("adres zawiera hasło, a konsola nie przechowuje haseł. Usuń hasło z adresu i wpisz je do pliku "
-               "~/.pgpass (wiersz serwer:port:baza:użytkownik:hasło, plik z prawami 0600) albo podaj je "
-               "w zmiennej środowiskowej PGPASSWORD");
+        Refuse(QString("adres zawiera hasło, a konsola nie przechowuje haseł. Usuń hasło z adresu i wpisz je do "
+                       "pliku %1 albo podaj je w zmiennej środowiskowej PGPASSWORD")
+                   .arg(PasswordFileHow()));
 
     TLabAddress address;
     address.Host = url.host();
@@ -80,16 +91,16 @@ TLabAddress TLabAddress::Parse(const QString& uri)
 
     for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (name == "password")
-            Refuse("adres zawiera hasło, a konsola nie przechowuje haseł. Usuń je z adresu i wpisz do pliku "
-                   "~/.pgpass albo podaj w zmiennej środowiskowej PGPASSWORD");
+            Refuse(QString("adres zawiera hasło, a konsola nie przechowuje haseł. Usuń je z adresu i wpisz do pliku "
+                           "%1 albo podaj w zmiennej środowiskowej PGPASSWORD")
+                       .arg(PasswordFile()));
         if (name == "sslmode" && !SslModes.contains(value))
             Refuse(QString("nieznany tryb sslmode „%1”; możliwe: %2").arg(value, SslModes.join(", ")));
         if (name != "sslmode" && !SslFiles.contains(name))
             Refuse(QString("nieobsługiwany parametr adresu „%1”; można podać sslmode, %2")
                        .arg(name, SslFiles.join(", ")));
-        if (!IsPlainValue(value))
-            Refuse(QString("wartość parametru „%1” nie może zawierać spacji, cudzysłowów, ukośników wstecznych "
-                           "ani średników")
+        if (!IsUsableValue(value))
+            Refuse(QString("wartość parametru „%1” nie może być pusta ani zawierać średników i znaków sterujących")
                        .arg(name));
         address.Options << name + "=" + value;
     }
@@ -105,10 +116,12 @@ QString TLabAddress::Uri() const
     if (!Host.isEmpty() || Port != DefaultPort)
         url.setPort(Port);
     url.setPath("/" + Database);
-    QUrlQuery query;
+    // Every character of a value that could end it is escaped; a path stays readable.
+    QStringList query;
     for (const QString& option : Options)
-        query.addQueryItem(option.section('=', 0, 0), option.section('=', 1));
-    url.setQuery(query);
+        query << option.section('=', 0, 0) + "=" +
+                     QString::fromLatin1(QUrl::toPercentEncoding(option.section('=', 1), "/:"));
+    url.setQuery(query.join('&'), QUrl::StrictMode);
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -127,7 +140,27 @@ QString TLabAddress::Target() const
 
 QString TLabAddress::ConnectOptions() const
 {
-    return (FixedOptions + Options).join(';');
+    QStringList options = FixedOptions;
+    for (const QString& option : Options)
+        options << option.section('=', 0, 0) + "=" + Quoted(option.section('=', 1));
+    return options.join(';');
+}
+
+QString TLabAddress::Option(const QString& name) const
+{
+    for (const QString& option : Options)
+        if (option.section('=', 0, 0) == name)
+            return option.section('=', 1);
+    return {};
+}
+
+void TLabAddress::SetOption(const QString& name, const QString& value)
+{
+    Options.erase(std::remove_if(Options.begin(), Options.end(),
+                                 [&name](const QString& option) { return option.section('=', 0, 0) == name; }),
+                  Options.end());
+    if (!value.isEmpty())
+        Options << name + "=" + value;
 }
 
 QString UnusableAddress(const TLabDbError& error)

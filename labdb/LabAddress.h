@@ -31,6 +31,10 @@ public:
     // libpq's options beside host, port, database and user, as QPSQL takes them
     // ("name=value;name=value").
     QString ConnectOptions() const;
+    // The value of a parameter of the URI's query; empty when it has none.
+    QString Option(const QString& name) const;
+    // Sets the parameter, or removes it when the value is empty.
+    void SetOption(const QString& name, const QString& value);
 
     // Empty for libpq's own local socket.
     QString Host;

@@ -53,6 +53,15 @@ QString IntegerArray(const QList<int>& values)
     return IntegerArray(variants);
 }
 
+// "TLSv1.3", or empty for a connection in the clear.
+QString TlsOf(PGconn* connection)
+{
+    if (!connection || !PQsslInUse(connection))
+        return {};
+    const char* const protocol = PQsslAttribute(connection, "protocol");
+    return protocol ? QString::fromUtf8(protocol) : QString("TLS");
+}
+
 }  // namespace
 
 void TLabDatabase::FindDriver()
@@ -108,13 +117,24 @@ void TLabDatabase::Connect(const std::atomic<bool>& cancelled)
         database.setDatabaseName(FAddress.Database);
         database.setUserName(FAddress.User);
         database.setConnectOptions(FAddress.ConnectOptions());
-        if (!database.open())
+        if (!database.open()) {
             refused = ConnectionFailure(database.lastError(), FAddress);
+        } else {
+            FTls = TlsOf(LibpqConnection(database));
+        }
     }
     if (!refused.isEmpty()) {
         Close();
         throw TLabDbError(refused);
     }
+}
+
+bool TLabDatabase::Unencrypted() const
+{
+    // A local socket never leaves the computer.
+    if (FAddress.Host.isEmpty())
+        return false;
+    return FTls ? FTls->isEmpty() : FAddress.Option("sslmode") == "disable";
 }
 
 void TLabDatabase::Migrate()

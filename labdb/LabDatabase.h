@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
 
     const TLabAddress& Address() const { return FAddress; }
     bool IsOpen() const { return !FConnection.isEmpty(); }
+    // The TLS protocol of the last connection made ("TLSv1.3"), empty when it was not
+    // encrypted or none was made.
+    QString Tls() const { return FTls.value_or(QString()); }
+    // The runs travel the network in the clear: over TCP without TLS, as the last
+    // connection was made, or, before one is, as the address asks.
+    bool Unencrypted() const;
 
     // Whether opening brings the schema up to date (creating it in a new database), or
     // takes it as it is: a reader whose role may not read schema_version.
@@ -119,4 +126,5 @@ private:
     const std::atomic<bool>* FWithdrawn = &NeverCancelled;
     qint64 FThroughCodesUpTo;
     QString FConnection;
+    std::optional<QString> FTls;
 };

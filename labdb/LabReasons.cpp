@@ -1,9 +1,11 @@
 #include "LabReasons.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QString>
 
 #include "LabAddress.h"
+#include "PasswordFile.h"
 
 namespace {
 
@@ -30,18 +32,57 @@ bool Says(const QString& text, const char* phrase)
     return text.contains(QLatin1String(phrase), Qt::CaseInsensitive);
 }
 
+// The first "…" of libpq's text after the phrase, e.g. the name in 'server certificate for "x"'.
+QString QuotedAfter(const QString& text, const QString& phrase)
+{
+    const QRegularExpression quoted(QRegularExpression::escape(phrase) + " \"([^\"]*)\"",
+                                    QRegularExpression::CaseInsensitiveOption);
+    return quoted.match(text).captured(1);
+}
+
+// A connection refused for its encryption; empty when it was not that.
+QString TlsFailure(const QString& text, const QString& server)
+{
+    if (Says(text, "server does not support SSL"))
+        return QString("serwer %1 nie ma szyfrowania (TLS), a ustawienia stacji wymagają połączenia szyfrowanego: "
+                       "administrator bazy włącza je na serwerze (ssl = on w postgresql.conf)")
+            .arg(server);
+    if (Says(text, "does not match host name")) {
+        const QString named = QuotedAfter(text, "server certificate for");
+        return QString("certyfikat serwera %1 wystawiono dla innej nazwy%2: w adresie bazy musi stać nazwa lub "
+                       "adres IP z certyfikatu; to może też być inny komputer podszywający się pod serwer")
+            .arg(server, named.isEmpty() ? QString() : QString(" (%1)").arg(Quoted(named)));
+    }
+    if (Says(text, "certificate verify failed"))
+        return QString("certyfikat serwera %1 nie jest podpisany przez wybrany certyfikat CA albo stracił "
+                       "ważność: sprawdź plik certyfikatu CA u administratora bazy")
+            .arg(server);
+    if (Says(text, "root certificate file") && Says(text, "does not exist"))
+        return QString("nie ma pliku certyfikatu CA %1").arg(Quoted(QuotedAfter(text, "root certificate file")));
+    if (Says(text, "could not read root certificate file"))
+        return QString("nie można odczytać pliku certyfikatu CA %1")
+            .arg(Quoted(QuotedAfter(text, "could not read root certificate file")));
+    if (Says(text, "no pg_hba.conf entry") && Says(text, "no encryption"))
+        return QString("serwer %1 przyjmuje z tego komputera tylko połączenia szyfrowane (TLS), a wybrano "
+                       "połączenie bez szyfrowania")
+            .arg(server);
+    return {};
+}
+
 }  // namespace
 
 QString ConnectionFailure(const QSqlError& error, const TLabAddress& address)
 {
     const QString text = Detail(error);
     const QString server = address.Host.isEmpty() ? QString("lokalny") : address.Host;
+    if (const QString tls = TlsFailure(text, server); !tls.isEmpty())
+        return tls;
     if (Says(text, "password authentication failed"))
-        return QString("serwer odrzucił hasło użytkownika %1: hasło w pliku ~/.pgpass (lub w PGPASSWORD) jest błędne")
-            .arg(UserName(address));
+        return QString("serwer odrzucił hasło użytkownika %1: hasło w pliku %2 (lub w PGPASSWORD) jest błędne")
+            .arg(UserName(address), PasswordFile());
     if (Says(text, "no password supplied") || Says(text, "password is required"))
-        return QString("serwer wymaga hasła użytkownika %1, a nie ma go w pliku ~/.pgpass ani w zmiennej PGPASSWORD")
-            .arg(UserName(address));
+        return QString("serwer wymaga hasła użytkownika %1, a nie ma go w pliku %2 ani w zmiennej PGPASSWORD")
+            .arg(UserName(address), PasswordFile());
     if (Says(text, "database") && Says(text, "does not exist"))
         return QString("na serwerze %1 nie ma bazy %2").arg(server, Quoted(address.Database));
     if (Says(text, "role") && Says(text, "does not exist"))

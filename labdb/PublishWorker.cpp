@@ -3,20 +3,13 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include "BackgroundPriority.h"
 #include "HandOver.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "StationStore.h"
 #include "WorkerThread.h"
-
-namespace {
-
-constexpr int BackgroundNice = 10;
-
-}  // namespace
 
 TPublishWorker::TPublishWorker(const TLabSettings& settings, const TStationTiming& timing,
                                const std::atomic<bool>& cancelled)
@@ -35,7 +28,7 @@ TPublishWorker::~TPublishWorker() = default;
 
 void TPublishWorker::Begin()
 {
-    setpriority(PRIO_PROCESS, pid_t(gettid()), BackgroundNice);
+    LowerThisThreadsPriority();
     Apply();
     FBeat->start();
 }

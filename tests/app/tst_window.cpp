@@ -1,15 +1,25 @@
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "AboutDialog.h"
+#include "AboutProgram.h"
 #include "AppTestMain.h"
 #include "FormControl.h"
+#include "HelpSection.h"
+#include "Journal.h"
 #include "UnitForm.h"
+#include "WindowHelp.h"
+#include "WindowJournal.h"
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -36,6 +46,7 @@ private slots:
     void disabledCommandsLookDisabled_data();
     void disabledCommandsLookDisabled();
     void qtTextsArePolish();
+    void aboutTellsThisCopy();
 
 private:
     template <class T = QPushButton>
@@ -450,6 +461,34 @@ void TestWindow::qtTextsArePolish()
     for (QAction* action : menu->actions())
         actions << action->text();
     QVERIFY2(!actions.contains("&Copy") && !actions.contains("Select All"), qPrintable(actions.join('|')));
+}
+
+// Every fact found, every component with its version: a driver or library that cannot
+// be asked shows as an empty cell.
+void TestWindow::aboutTellsThisCopy()
+{
+    QVERIFY(FForm->Help().MenuPomoc->actions().contains(FForm->About().ActionOProgramie));
+    FForm->About().ActionOProgramie->trigger();
+    const TAboutDialog* about = FForm->About().Dialog();
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(HelpSection(about), QString("o-programie"));
+    QVERIFY2(QRegularExpression("^2\\.0, zbudowana \\d{4}-\\d\\d-\\d\\d$").match(about->Version->text()).hasMatch(),
+             qPrintable(about->Version->text()));
+    QCOMPARE(about->JournalPath->text(), QDir::toNativeSeparators(FForm->Journal().Journal().Path()));
+    QCOMPARE(about->LabDatabase->text(), QString("nie ustawiona"));
+    QVERIFY(!about->Station->text().isEmpty());
+    QStringList names;
+    for (int row = 0; row < about->Components->rowCount(); ++row) {
+        names << about->Components->item(row, 0)->text();
+        for (int column = 1; column < 3; ++column)
+            QVERIFY2(!about->Components->item(row, column)->text().isEmpty(), qPrintable(names.last()));
+    }
+    QCOMPARE(names, (QStringList{"Qt", "SQLite", "libpq (klient PostgreSQL)", "OpenSSL", "zlib",
+                                 "czcionki Liberation Sans i Liberation Sans Narrow"}));
+    QCOMPARE(about->Components->item(0, 1)->text(), QString(qVersion()));
+    // Opened again, the one window comes forward.
+    FForm->About().ActionOProgramie->trigger();
+    QCOMPARE(FForm->About().Dialog(), about);
 }
 
 VELMORA_APP_TEST_MAIN(TestWindow)

@@ -2,6 +2,7 @@
 
 #include "LabAddress.h"
 #include "LabDbError.h"
+#include "LabEncryption.h"
 #include "LabSettings.h"
 
 // The address of the laboratory database as an operator types it: what reaches libpq,
@@ -12,6 +13,10 @@ class TestLabAddress : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void connectOptions_data();
+    void connectOptions();
+    void encryption_data();
+    void encryption();
     void masked_data();
     void masked();
     void station_data();
@@ -38,8 +43,14 @@ void TestLabAddress::parse_data()
     QTest::newRow("password") << "postgresql://u:tajne@h/db" << "" << "adres zawiera hasło";
     QTest::newRow("empty password") << "postgresql://u:@h/db" << "" << "adres zawiera hasło";
     QTest::newRow("password as a parameter") << "postgresql://u@h/db?password=tajne" << "" << "adres zawiera hasło";
-    QTest::newRow("an option smuggled in a value")
-        << "postgresql://u@h/db?sslmode=require&sslcert=a%20passfile=/tmp/x" << "" << "wartość parametru „sslcert”";
+    QTest::newRow("a Windows path with spaces")
+        << "postgresql://u@h/db?sslrootcert=C:%5CUsers%5CJan%20Kowalski%5Cca.crt"
+        << "h|5432|db|u|sslrootcert=C:\\Users\\Jan Kowalski\\ca.crt" << "";
+    QTest::newRow("a value cut in two") << "postgresql://u@h/db?sslcert=a%3Bpassfile=/tmp/x" << ""
+                                        << "wartość parametru „sslcert”";
+    QTest::newRow("a line break in a value") << "postgresql://u@h/db?sslcert=a%0Ab" << ""
+                                             << "wartość parametru „sslcert”";
+    QTest::newRow("an empty value") << "postgresql://u@h/db?sslcrl=" << "" << "wartość parametru „sslcrl”";
     QTest::newRow("other parameters") << "postgresql://u@h/db?options=-c%20x=1" << ""
                                       << "nieobsługiwany parametr adresu „options”";
     QTest::newRow("unknown sslmode") << "postgresql://u@h/db?sslmode=always" << "" << "nieznany tryb sslmode";
@@ -75,6 +86,66 @@ void TestLabAddress::parse()
         QVERIFY2(parsed.isEmpty(), qPrintable(error.Reason()));
         QVERIFY2(error.Reason().startsWith(refused), qPrintable(error.Reason()));
     }
+}
+
+void TestLabAddress::connectOptions_data()
+{
+    QTest::addColumn<QString>("uri");
+    // What libpq gets after the fixed options.
+    QTest::addColumn<QString>("options");
+
+    QTest::newRow("plain") << "postgresql://u@h/db?sslmode=verify-full&sslrootcert=/etc/ssl/lab.pem"
+                           << "sslmode='verify-full';sslrootcert='/etc/ssl/lab.pem'";
+    // Quoted, an option written inside a value stays part of the value.
+    QTest::newRow("an option smuggled in a value") << "postgresql://u@h/db?sslcert=a%20passfile=/tmp/x"
+                                                   << "sslcert='a passfile=/tmp/x'";
+    QTest::newRow("quotes and backslashes") << "postgresql://u@h/db?sslrootcert=C:%5Cx%27y%5Cca.crt"
+                                            << "sslrootcert='C:\\\\x\\'y\\\\ca.crt'";
+}
+
+// Values are quoted for libpq as its connection strings quote them.
+void TestLabAddress::connectOptions()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, options);
+    const QString all = TLabAddress::Parse(uri).ConnectOptions();
+    QVERIFY2(all.endsWith(";" + options), qPrintable(all));
+    QCOMPARE(TLabAddress::Parse(TLabAddress::Parse(uri).Uri()).ConnectOptions(), all);
+}
+
+void TestLabAddress::encryption_data()
+{
+    QTest::addColumn<QString>("parameters");  // of the address kept
+    QTest::addColumn<int>("choice");          // TLabEncryption::TChoice
+    QTest::addColumn<QString>("ca");
+
+    using TChoice = TLabEncryption::TChoice;
+    QTest::newRow("none: kept as libpq takes it") << "" << int(TChoice::AsWritten) << "";
+    QTest::newRow("require") << "?sslmode=require" << int(TChoice::Required) << "";
+    QTest::newRow("verify-full with a CA") << "?sslmode=verify-full&sslrootcert=/ca.pem" << int(TChoice::Required)
+                                           << "/ca.pem";
+    QTest::newRow("disable") << "?sslmode=disable" << int(TChoice::None) << "";
+    QTest::newRow("prefer") << "?sslmode=prefer" << int(TChoice::AsWritten) << "";
+    QTest::newRow("verify-ca: not weakened, not made stricter")
+        << "?sslmode=verify-ca&sslrootcert=/ca.pem" << int(TChoice::AsWritten) << "/ca.pem";
+    QTest::newRow("verify-full with the default CA file") << "?sslmode=verify-full" << int(TChoice::AsWritten)
+                                                          << "";
+}
+
+// What "Baza laboratorium…" makes of an address kept, and that saving the choice it
+// shows writes the same address back.
+void TestLabAddress::encryption()
+{
+    QFETCH(QString, parameters);
+    QFETCH(int, choice);
+    QFETCH(QString, ca);
+    const TLabAddress kept = TLabAddress::Parse("postgresql://u@h/db" + parameters);
+    const TLabEncryption encryption = TLabEncryption::Of(kept);
+    QCOMPARE(int(encryption.Choice), choice);
+    QCOMPARE(encryption.CaFile, ca);
+    const TLabAddress stripped = TLabEncryption::Stripped(kept);
+    QVERIFY(stripped.Option("sslmode").isEmpty() && stripped.Option("sslrootcert").isEmpty());
+    QCOMPARE(encryption.AppliedTo(stripped).ConnectOptions(), kept.ConnectOptions());
 }
 
 void TestLabAddress::masked_data()

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "LabDatabase.h"
 #include "LabDatabaseDialog.h"
 #include "LabDbError.h"
+#include "LabEncryption.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabHistoryQuery.h"
@@ -85,6 +87,12 @@ private slots:
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
     void connectionTestTellsWhy();
+    void encryptionOfTheConnection_data();
+    void encryptionOfTheConnection();
+    void runsWaitWhileTlsIsRefused_data();
+    void runsWaitWhileTlsIsRefused();
+    void statusSaysWhenUnencrypted_data();
+    void statusSaysWhenUnencrypted();
     void windowForwardsWithoutInterrupting();
     void serverThatStopsAnswering_data();
     void serverThatStopsAnswering();
@@ -1008,7 +1016,8 @@ void TestLabDb::connectionTestTellsWhy_data()
     const QString lab = "postgresql://velmora@127.0.0.1:%1/velmora";
     QTest::newRow("connects") << lab << QByteArray()
                               << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, "
-                                 "schemat w wersji " + QString::number(Latest()) + "\\)\\.$";
+                                 "schemat w wersji " + QString::number(Latest()) + "; połączenie szyfrowane, "
+                                 "TLSv1\\.[23]\\)\\.$";
     QTest::newRow("wrong password") << lab << QByteArray("zle-haslo")
                                     << "^Nie można połączyć się z bazą .*: serwer odrzucił hasło użytkownika "
                                        "„velmora”: hasło w pliku ~/\\.pgpass \\(lub w PGPASSWORD\\) jest błędne\\.$";
@@ -1045,6 +1054,166 @@ void TestLabDb::connectionTestTellsWhy()
     dialog.ButtonSprawdz->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Result->text().startsWith("Łączenie"), Patience);
     QVERIFY2(QRegularExpression(told).match(dialog.Result->text()).hasMatch(), qPrintable(dialog.Result->text()));
+}
+
+// The server that the test needs, with TLS or without, while the object lives; then the
+// usual one again.
+class TServerTls {
+public:
+    explicit TServerTls(bool tls) : FRestarted(!tls)
+    {
+        if (FRestarted)
+            FWorked = TestLabServer::Control("stop") && TestLabServer::Control("start-without-tls");
+    }
+    ~TServerTls()
+    {
+        if (FRestarted)
+            TestLabServer::Control("stop") && TestLabServer::Control("start");
+    }
+    TServerTls(const TServerTls&) = delete;
+    TServerTls& operator=(const TServerTls&) = delete;
+    bool Worked() const { return FWorked; }
+
+private:
+    const bool FRestarted;
+    bool FWorked = true;
+};
+
+void TestLabDb::encryptionOfTheConnection_data()
+{
+    QTest::addColumn<bool>("otherHost");   // the server under a name its certificate does not name
+    QTest::addColumn<int>("choice");       // TLabEncryption::TChoice
+    QTest::addColumn<QString>("ca");       // the CA file chosen: ca, other or missing
+    QTest::addColumn<bool>("serverTls");
+    QTest::addColumn<QString>("told");     // a pattern
+
+    const int required = int(TLabEncryption::TChoice::Required);
+    const QString refused = "^Nie można połączyć się z bazą velmora@127\\.0\\.0\\.\\d:\\d+/velmora: ";
+    QTest::newRow("verify-full accepted")
+        << false << required << "ca" << true
+        << "^Połączono z bazą velmora@127\\.0\\.0\\.1:\\d+/velmora \\(PostgreSQL 1\\d.*, schemat w wersji \\d+; "
+           "połączenie szyfrowane, TLSv1\\.[23]\\)\\.$";
+    QTest::newRow("wrong host name refused")
+        << true << required << "ca" << true
+        << refused + "certyfikat serwera 127\\.0\\.0\\.2 wystawiono dla innej nazwy.*: w adresie bazy musi stać";
+    QTest::newRow("a CA that did not sign it") << false << required << "other" << true
+                                               << refused + "certyfikat serwera 127\\.0\\.0\\.1 nie jest podpisany "
+                                                            "przez wybrany certyfikat CA";
+    QTest::newRow("a CA file that is not there")
+        << false << required << "missing" << true << refused + "nie ma pliku certyfikatu CA „/nie/ma/ca\\.crt”\\.$";
+    QTest::newRow("no TLS refused") << false << required << "" << false
+                                    << refused + "serwer 127\\.0\\.0\\.1 nie ma szyfrowania \\(TLS\\), a ustawienia "
+                                                 "stacji wymagają połączenia szyfrowanego";
+    QTest::newRow("no TLS refused, the server to be checked")
+        << false << required << "ca" << false << refused + "serwer 127\\.0\\.0\\.1 nie ma szyfrowania \\(TLS\\)";
+    QTest::newRow("bez szyfrowania, as chosen") << false << int(TLabEncryption::TChoice::None) << "" << true
+                                                << "^Połączono z bazą .*, schemat w wersji \\d+; bez szyfrowania\\)\\.$";
+}
+
+// "Sprawdź połączenie" with the encryption chosen in the dialog.
+void TestLabDb::encryptionOfTheConnection()
+{
+    QFETCH(bool, otherHost);
+    QFETCH(int, choice);
+    QFETCH(QString, ca);
+    QFETCH(bool, serverTls);
+    QFETCH(QString, told);
+    const TServerTls server(serverTls);
+    QVERIFY(server.Worked());
+
+    QObject receiver;
+    TLabWorker worker(&receiver);
+    TLabDatabaseDialog dialog(TLabSettings{}, worker, nullptr);
+    dialog.Address->setText(QString("postgresql://velmora@%1:%2/velmora")
+                                .arg(otherHost ? TestLabServer::OtherHost() : TestLabServer::Host())
+                                .arg(TestLabServer::Port()));
+    dialog.Encryption->setCurrentIndex(dialog.Encryption->findData(choice));
+    const QMap<QString, QString> files{
+        {"ca", TestLabServer::Ca()}, {"other", TestLabServer::OtherCa()}, {"missing", "/nie/ma/ca.crt"}};
+    dialog.CaFile->setText(files.value(ca));
+    dialog.ButtonSprawdz->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Result->text().startsWith("Łączenie"), Patience);
+    QVERIFY2(QRegularExpression(told).match(dialog.Result->text()).hasMatch(), qPrintable(dialog.Result->text()));
+}
+
+void TestLabDb::runsWaitWhileTlsIsRefused_data()
+{
+    QTest::addColumn<bool>("serverTls");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("a certificate for another name") << true << TestLabServer::OtherHost()
+                                                    << "wystawiono dla innej nazwy";
+    QTest::newRow("a server without TLS") << false << TestLabServer::Host() << "nie ma szyfrowania (TLS)";
+}
+
+// A connection refused for its encryption loses nothing: the runs wait in the journal,
+// counted, and go once the address or the server is mended.
+void TestLabDb::runsWaitWhileTlsIsRefused()
+{
+    QFETCH(bool, serverTls);
+    QFETCH(QString, host);
+    QFETCH(QString, told);
+    const auto address = [](const QString& name) {
+        return QString("postgresql://velmora@%1:%2/velmora?sslmode=verify-full&sslrootcert=%3")
+            .arg(name)
+            .arg(TestLabServer::Port())
+            .arg(TestLabServer::Ca());
+    };
+    MakeTables();
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 2);
+    {
+        const TServerTls server(serverTls);
+        QVERIFY(server.Worked());
+        Start(station, address(host), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(station.Status.Problem.contains(told), Patience);
+        QVERIFY2(station.Status.Text().startsWith("Baza laboratorium: czeka 2 — "), qPrintable(station.Status.Text()));
+        QCOMPARE(Lab("SELECT count(*) FROM runs"), QList<QStringList>{{"0"}});
+        QCOMPARE(Local(station.Journal, "SELECT count(*) FROM forwarded"), QList<QStringList>{{"0"}});
+    }
+
+    TLabSettings mended;
+    mended.SavedUri = address(TestLabServer::Host());
+    mended.Station = station.Name;
+    station.Forwarder->Reconfigure(mended);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(station.Status.Text(), QString("Baza laboratorium: wysłane"));
+    QCOMPARE(Lab("SELECT local_run FROM runs ORDER BY arrival"), (QList<QStringList>{{"1"}, {"2"}}));
+}
+
+void TestLabDb::statusSaysWhenUnencrypted_data()
+{
+    QTest::addColumn<QString>("parameters");  // of the address
+    QTest::addColumn<bool>("serverTls");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("kept without sslmode, a server with TLS") << "" << true << "Baza laboratorium: wysłane";
+    QTest::newRow("kept without sslmode, a server without TLS")
+        << "" << false << "Baza laboratorium: wysłane (bez szyfrowania)";
+    QTest::newRow("bez szyfrowania") << "?sslmode=disable" << true << "Baza laboratorium: wysłane (bez szyfrowania)";
+    QTest::newRow("TLS required") << "?sslmode=require" << true << "Baza laboratorium: wysłane";
+}
+
+// Whatever the address says, and whatever libpq made of it: the server tells.
+void TestLabDb::statusSaysWhenUnencrypted()
+{
+    QFETCH(QString, parameters);
+    QFETCH(bool, serverTls);
+    QFETCH(QString, status);
+    const TServerTls server(serverTls);
+    QVERIFY(server.Worked());
+    TStation& station = AddStation("stacja-1");
+    Record(station.Journal, 1);
+    Start(station, TestLabServer::Uri() + parameters, Quick);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    QCOMPARE(station.Status.Text(), status);
+    // While the server is away the line goes on saying it.
+    QVERIFY(TestLabServer::Control("stop"));
+    Record(station.Journal, 1);
+    station.Forwarder->Nudge();
+    QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty(), Patience);
+    QCOMPARE(station.Status.Text().contains("czeka 1 (bez szyfrowania) — "), status.contains("bez szyfrowania"));
 }
 
 // The window records a run, and the laboratory has it without a word to the operator,

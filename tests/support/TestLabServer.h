@@ -37,12 +37,29 @@ inline QString Database()
     return qEnvironmentVariable("VELMORA_TEST_PGDATABASE");
 }
 
+// The certificate of the CA that signed the server's, and of one that did not.
+inline QString Ca()
+{
+    return qEnvironmentVariable("VELMORA_TEST_PGCA");
+}
+
+inline QString OtherCa()
+{
+    return qEnvironmentVariable("VELMORA_TEST_PGOTHERCA");
+}
+
+// Another address of the server, one its certificate does not name.
+inline QString OtherHost()
+{
+    return qEnvironmentVariable("VELMORA_TEST_PGOTHERHOST");
+}
+
 inline QString Uri()
 {
     return QString("postgresql://%1@%2:%3/%4").arg(User(), Host()).arg(Port()).arg(Database());
 }
 
-// "stop" or "start"; true when it worked.
+// "stop", "start" or "start-without-tls"; true when it worked.
 inline bool Control(const QString& command)
 {
     return WaitFor(Spawn(qEnvironmentVariable("VELMORA_TEST_PGSERVER"), {command}), 60000) == 0;
