@@ -1,8 +1,11 @@
+#include "ScreenshotHelp.h"
 #include "ScreenshotSteps.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextStream>
@@ -51,4 +54,27 @@ bool SaveLabDatabase(TForm1& window, const QDir& folder)
     board->resize(1460, 500);
     WaitUntil([board] { return board->TileCount() > 0 || !board->Problem->isHidden(); }, 30000);
     return Save(board, folder, "velmora-board.png");
+}
+
+bool SaveLabHelpPictures(TForm1& window, const QDir& folder)
+{
+    TWindowLabDb& lab = window.LabDb();
+    lab.ActionBazaLaboratorium->trigger();
+    TLabDatabaseDialog* settings = lab.DatabaseDialog();
+    // An address where no server answers: the demonstration's runs go nowhere.
+    settings->Address->setText("postgresql://velmora@localhost:1/velmora");
+    bool saved = SaveWithManual(window, settings, folder, "lab-database");
+    settings->ButtonZapisz->click();
+    QApplication::processEvents();
+    lab.ActionHistoriaPracowni->trigger();
+    QApplication::processEvents();
+    saved = SaveWithManual(window, lab.LabHistory(), folder, "lab-history") && saved;
+    if (lab.LabHistory())
+        lab.LabHistory()->close();
+    lab.ActionPracownia->trigger();
+    QApplication::processEvents();
+    saved = SaveWithManual(window, lab.Board(), folder, "board") && saved;
+    if (lab.Board())
+        lab.Board()->close();
+    return saved;
 }

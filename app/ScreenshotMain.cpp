@@ -1,4 +1,4 @@
-// velmora-screenshot [--run | --progress] <folder> [window arguments...]
+// velmora-screenshot [--run | --progress | --f1] <folder> [window arguments...]
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png, the shown result's run window,
@@ -14,7 +14,10 @@
 // named in VELMORA_PORTS; with the window argument "test" it fills the table with
 // demonstration data instead. With --progress it renders "Przebieg badanego" and
 // "Zestawienie…" of a demonstration journal, in a data and configuration folder of its
-// own, into velmora-subject-progress.png and velmora-summary.png, and nothing else.
+// own, into velmora-subject-progress.png and velmora-summary.png, and nothing else. With
+// --f1 it presses F1 in every window and dialog that has a section of the manual, opened
+// on the same demonstration journal, and saves each beside the manual as F1 opened it,
+// into f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include "NormsDialog.h"
 #include "ReassessDialog.h"
 #include "RunReport.h"
+#include "ScreenshotHelp.h"
 #include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
 #include "Session.h"
@@ -102,10 +106,11 @@ int main(int argc, char** argv)
     QStringList arguments = application.arguments().mid(1);
     const bool run = !arguments.isEmpty() && arguments.first() == "--run";
     const bool progress = !arguments.isEmpty() && arguments.first() == "--progress";
-    if (run || progress)
+    const bool help = !arguments.isEmpty() && arguments.first() == "--f1";
+    if (run || progress || help)
         arguments.removeFirst();
     if (arguments.isEmpty()) {
-        QTextStream(stderr) << "usage: velmora-screenshot [--run | --progress] <folder> [window arguments...]\n";
+        QTextStream(stderr) << "usage: velmora-screenshot [--run | --progress | --f1] <folder> [window arguments...]\n";
         return 2;
     }
     const QDir folder(arguments.takeFirst());
@@ -118,11 +123,13 @@ int main(int argc, char** argv)
 
     // The demonstration journal and its station's preferences, never the user's.
     QTemporaryDir demonstration;
-    if (progress) {
+    if (progress || help) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(demonstration.filePath("data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(demonstration.filePath("config")));
         qunsetenv("VELMORA_DATABASE");
         FillDemonstrationJournal(TJournal::DefaultPath());
+        if (help)
+            BecomeDemonstrationStation();
     }
 
     TForm1 window(arguments);
@@ -130,6 +137,8 @@ int main(int argc, char** argv)
     application.processEvents();
     if (progress)
         return SaveProgressPictures(window, folder) ? 0 : 1;
+    if (help)
+        return SaveHelpPictures(window, folder) ? 0 : 1;
     if (run && !DoRun(window))
         return 1;
     if (!run && arguments.value(0) == "test") {

@@ -57,3 +57,11 @@ std::vector<TManualHeading> AnchorHeadings(QTextDocument& document)
     }
     return headings;
 }
+
+bool HeadingsAnchored(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0)
+            return block.begin() != block.end() && block.begin().fragment().charFormat().isAnchor();
+    return true;
+}

@@ -31,3 +31,6 @@ void SpaceForReading(QTextDocument& document);
 // pages give it (a repeated heading gets "-1", "-2" ...), so that links and F1 can
 // reach it, and returns the headings in order.
 std::vector<TManualHeading> AnchorHeadings(QTextDocument& document);
+// Whether the document's headings have their anchors: a document Qt has loaded again
+// from its Markdown has lost them.
+bool HeadingsAnchored(const QTextDocument& document);

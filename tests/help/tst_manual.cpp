@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "AppTestMain.h"
 #include "HeadingSlug.h"
@@ -36,6 +37,7 @@ private slots:
     void documentationLinksHold();
     void everyWindowsSectionIsInTheManual();
     void f1OpensTheSectionOfTheWindow();
+    void f1WithTheManualOpenMovesToTheNewSection();
     void f1OverAModalDialogCanBeRead();
     void f1InTheMainWindowFollowsThePage_data();
     void f1InTheMainWindowFollowsThePage();
@@ -182,6 +184,31 @@ void TestManual::f1OpensTheSectionOfTheWindow()
     // The section is far from the start: the text was scrolled to its heading.
     QVERIFY(help.Manual()->Browser->verticalScrollBar()->value() > 0);
     QVERIFY(!help.Manual()->Contents->topLevelItem(0)->text(0).isEmpty());
+}
+
+// Qt loads the open manual again for the new anchor: the copy must get its anchors too.
+void TestManual::f1WithTheManualOpenMovesToTheNewSection()
+{
+    QMainWindow window;
+    TWindowHelp help(&window);
+    window.show();
+    QWidget history(&window, Qt::Window);
+    SetHelpSection(&history, "historia");
+    QWidget board(&window, Qt::Window);
+    SetHelpSection(&board, "pracownia");
+    std::vector<int> scrolled;
+    for (QWidget* opened : {&history, &board, &history}) {
+        opened->show();
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        QTest::keyClick(opened, Qt::Key_F1);
+        QCOMPARE(OpenedSection(help), HelpSection(opened));
+        scrolled.push_back(help.Manual()->Browser->verticalScrollBar()->value());
+    }
+    // "Pracownia" lies below "Historia", and back again is where it was.
+    QVERIFY(scrolled[0] > 0);
+    QVERIFY2(scrolled[1] > scrolled[0], qPrintable(QString("pracownia at %1").arg(scrolled[1])));
+    QCOMPARE(scrolled[2], scrolled[0]);
 }
 
 void TestManual::f1OverAModalDialogCanBeRead()
