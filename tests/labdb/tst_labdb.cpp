@@ -1212,7 +1212,9 @@ void TestLabDb::statusSaysWhenUnencrypted()
     QVERIFY(TestLabServer::Control("stop"));
     Record(station.Journal, 1);
     station.Forwarder->Nudge();
-    QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty(), Patience);
+    // The quick polling may find the server gone before the run is recorded: the line then
+    // says the server is away with nothing waiting, and counts the run at the next attempt.
+    QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty() && station.Status.Waiting == 1, Patience);
     QCOMPARE(station.Status.Text().contains("czeka 1 (bez szyfrowania) — "), status.contains("bez szyfrowania"));
 }
 
