@@ -1,22 +1,36 @@
 #include "StationResult.h"
 
-#include "MeasureScore.h"
+namespace {
+
+// The figure a programme is judged by first; a result of no known programme is shown by
+// its correct answers, as PR 1's.
+TMeasure BoardMeasure(int programme)
+{
+    return MainMeasure(programme).value_or(TMeasure::Poprawne);
+}
+
+}  // namespace
 
 TStationResult ResultOfRun(const TTestResults& results, int programme, qint64 run)
 {
     TStationResult result;
     result.Run = run;
     result.Programme = programme;
-    // The figure a programme is judged by first; a result of no known programme is shown
-    // by its correct answers, as PR 1's.
-    const TMeasure measure = MainMeasure(programme).value_or(TMeasure::Poprawne);
+    const TMeasure measure = BoardMeasure(programme);
     result.Measure = QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
     if (const std::optional<long long> value = MeasureValue(results, measure))
         result.Figure = QString::fromStdString(MeasureText(measure, *value));
-    // The sten of the main measure goes here once runs are assessed against norms: the
-    // board shows it after the figure.
-    result.Sten = std::nullopt;
+    // The sten comes when the run is scored, after it is recorded.
     return result;
+}
+
+std::optional<int> MainSten(const std::vector<TMeasureScore>& scores, int programme)
+{
+    const TMeasure measure = BoardMeasure(programme);
+    for (const TMeasureScore& score : scores)
+        if (score.Measure == measure)
+            return score.Sten;
+    return std::nullopt;
 }
 
 QString FigureText(const TStationResult& result)

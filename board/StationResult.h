@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "MeasureScore.h"
 #include "Measures.h"
 #include "Protocol.h"
 
@@ -26,3 +28,7 @@ TStationResult ResultOfRun(const TTestResults& results, int programme, qint64 ru
 
 // "Poprawne 41", "Czas 95", "sten 7" after it when it has one; empty without a figure.
 QString FigureText(const TStationResult& result);
+
+// The sten the board shows beside the figure: that of the programme's main measure
+// (PR 1's correct answers for a result of no known programme), as the run was scored.
+std::optional<int> MainSten(const std::vector<TMeasureScore>& scores, int programme);

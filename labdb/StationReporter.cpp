@@ -14,6 +14,7 @@ TStationReporter::TStationReporter(TSession& session, const TLabSettings& settin
     });
     connect(&session, &TSession::Received, this, &TStationReporter::Received);
     connect(&session, &TSession::RunRecorded, this, &TStationReporter::Recorded);
+    connect(&session, &TSession::RunScored, this, &TStationReporter::Scored);
     connect(&session, &TSession::ApparatusWasReset, this, [this] { Change(TStationActivity::Ready); });
     connect(&session, &TSession::LineWasLost, this, [this] { Change(TStationActivity::LineLost); });
     connect(&session, &TSession::IdentityChanged, this, [this] {
@@ -86,5 +87,18 @@ void TStationReporter::Recorded(const TJournalRun& run)
     if (!FState.Result || FState.Result->Run || !FResultRun || !FResultRun->IsSameReception(run))
         return;
     FState.Result->Run = run.Run;
+    FPublisher->Publish(FState);
+}
+
+void TStationReporter::Scored(const TJournalRun& run)
+{
+    // Only the result on the board; scoring an older run again from its window changes
+    // nothing there.
+    if (!FState.Result || !FResultRun || !FResultRun->IsSameReception(run) || !run.Scoring)
+        return;
+    const std::optional<int> sten = MainSten(run.Scoring->Scores, FState.Result->Programme);
+    if (sten == FState.Result->Sten)
+        return;
+    FState.Result->Sten = sten;
     FPublisher->Publish(FState);
 }

@@ -34,6 +34,7 @@ private:
     void Change(TStationActivity activity);
     void Received(const TJournalRun& run);
     void Recorded(const TJournalRun& run);
+    void Scored(const TJournalRun& run);
     // The programme the apparatus was sent; the one checked at START without settings sent.
     std::optional<int> Programme() const;
 

@@ -92,4 +92,5 @@ void TSession::Scored(const TJournalRun& run)
 {
     if (FShownRun && FShownRun->Run == run.Run && FShownRun->IsSameReception(run))
         FShownRun->Scoring = run.Scoring;
+    emit RunScored(run);
 }

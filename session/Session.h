@@ -72,6 +72,8 @@ signals:
     void ShownChanged();
     // The journal recorded a reception under the number it carries now.
     void RunRecorded(const TJournalRun& run);
+    // A recorded run was scored; it carries its newest scoring.
+    void RunScored(const TJournalRun& run);
 
 private:
     TJournalRun Stamped(TJournalRun run, const QString& port) const;

@@ -200,6 +200,14 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QCOMPARE(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run})[1],
              (QStringList{SetName, "1", "sredni_czas", sten, "true"}));
 
+    // The board's row of the station: the result with its main measure's sten (PR 1's
+    // correct answers), published once the run is scored.
+    const TMeasureScore* correct = shown.Scoring->Of(TMeasure::Poprawne);
+    QVERIFY(correct && correct->Sten);
+    QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", "SELECT measure, sten FROM station_states WHERE station = ?",
+                                     {shown.Station}),
+                              (QList<QStringList>{{"poprawne", QString::number(*correct->Sten)}}), 30000);
+
     // The laboratory's own norms, from the laboratory database, once the run is there.
     TScoringRequest request;
     request.Run = window->Run();

@@ -1212,10 +1212,11 @@ void TestLabDb::statusSaysWhenUnencrypted()
     QVERIFY(TestLabServer::Control("stop"));
     Record(station.Journal, 1);
     station.Forwarder->Nudge();
-    // The quick polling may find the server gone before the run is recorded: the line then
-    // says the server is away with nothing waiting, and counts the run at the next attempt.
+    // The worker may have found the server gone before the run was recorded; it counts
+    // the run at its next attempt.
     QTRY_VERIFY_WITH_TIMEOUT(!station.Status.Problem.isEmpty() && station.Status.Waiting == 1, Patience);
-    QCOMPARE(station.Status.Text().contains("czeka 1 (bez szyfrowania) — "), status.contains("bez szyfrowania"));
+    QVERIFY2(station.Status.Text().contains("czeka 1 (bez szyfrowania) — ") == status.contains("bez szyfrowania"),
+             qPrintable(station.Status.Text()));
 }
 
 // The window records a run, and the laboratory has it without a word to the operator,
