@@ -17,6 +17,7 @@
 #include "UnitForm.h"
 #include "Version.h"
 #include "WindowJournal.h"
+#include "Xlsx.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ TAboutFacts GatherAboutFacts(TForm1& window)
     for (const TComponent& component : LabDbComponents())
         facts.Components.push_back(component);
     facts.Components.push_back({"zlib", zlibVersion(), "zlib"});
+    facts.Components.push_back({"libxlsxwriter", TXlsxBook::LibraryVersion(), "BSD-2-Clause"});
+    facts.Components.push_back({"minizip (zapis skoroszytów Excel)", TXlsxBook::MinizipVersion, "zlib"});
     facts.Components.push_back(
         {"czcionki Liberation Sans i Liberation Sans Narrow", VelmoraFontsVersion, "GPL-2.0 z wyjątkiem dla czcionek"});
 #ifdef Q_OS_WIN

@@ -4,31 +4,32 @@
 // the results journal's history into velmora-history.png, the shown result's run window,
 // opened from the history with "Pokaż", into velmora-run-window.png (its "Ocena" too),
 // "Oceń ponownie" of that run into velmora-reassess.png, "Normy…" into
-// velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set (VELMORA_DATABASE)
-// it waits until the result has gone there, and renders "Baza laboratorium…" after its
-// connection test into velmora-lab-database.png, "Historia pracowni…" into
-// velmora-lab-history.png, printing the station and number of each run it lists, and the
-// board ("Pracownia…") into velmora-board.png; and "O programie" into velmora-about.png.
-// With --run it first does a whole run as an operator would (PRZEŚLIJ PARAMETRY,
-// START, wait for the result) against the port the window opens, e.g. the simulator
-// named in VELMORA_PORTS; with the window argument "test" it fills the table with
-// demonstration data instead. With --progress it renders "Przebieg badanego" and
-// "Zestawienie…" of a demonstration journal, in a data and configuration folder of its
-// own, into velmora-subject-progress.png and velmora-summary.png, and nothing else. With
-// --f1 it presses F1 in every window and dialog that has a section of the manual, opened
-// on the same demonstration journal, and saves each beside the manual as F1 opened it,
-// into f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
+// velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set
+// (VELMORA_DATABASE) it waits until the result has gone there, and renders "Baza laboratorium…" after its
+// connection test into velmora-lab-database.png, "Historia pracowni…" into velmora-lab-history.png, printing
+// the station and number of each run it lists, and the board ("Pracownia…") into velmora-board.png; and
+// "O programie" into velmora-about.png. With --run it first does a whole run as an operator would
+// (PRZEŚLIJ PARAMETRY, START, wait for the result) against the port the window opens, e.g. the simulator
+// named in VELMORA_PORTS, and saves the journal's record of that run as "Zapisz jako Excel…" makes it into
+// velmora-run.xlsx; with the window argument "test" it fills the table with demonstration data instead.
+// With --progress it renders "Przebieg badanego" and "Zestawienie…" of a demonstration journal, in a data
+// and configuration folder of its own, into velmora-subject-progress.png and velmora-summary.png, and
+// nothing else. With --f1 it presses F1 in every window and dialog that has a section of the manual, opened
+// on the same demonstration journal, and saves each beside the manual as F1 opened it, into
+// f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QTemporaryDir>
-#include <QPushButton>
+#include <QFile>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 
 #include "AboutDialog.h"
 #include "AboutProgram.h"
@@ -46,6 +47,7 @@
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
+#include "Workbooks.h"
 
 namespace {
 
@@ -82,6 +84,28 @@ bool DoRun(TForm1& window)
     if (!received)
         QTextStream(stderr) << "no result came from the apparatus\n";
     return received;
+}
+
+// The workbook "Zapisz jako Excel…" makes of the run just recorded, as the journal keeps it.
+bool SaveRunWorkbook(TForm1& window, const QDir& folder)
+{
+    const auto& shown = window.Session().ShownRun();
+    const QString file = folder.filePath("velmora-run.xlsx");
+    QFile out(file);
+    try {
+        if (!shown || shown->Run == 0)
+            throw std::runtime_error("the journal did not record the run");
+        const std::vector<TJournalRun> runs = window.Journal().Journal().Load(std::vector<qint64>{shown->Run});
+        if (runs.empty())
+            throw std::runtime_error("the journal lost the run");
+        if (!out.open(QIODevice::WriteOnly) || out.write(RunWorkbook(runs.front())) < 0 || !out.flush())
+            throw std::runtime_error(out.errorString().toStdString());
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << "cannot write " << file << ": " << error.what() << "\n";
+        return false;
+    }
+    QTextStream(stdout) << file << "\n";
+    return true;
 }
 
 // "Oceń ponownie" of the run shown, as its run window's button opens it.
@@ -147,6 +171,8 @@ int main(int argc, char** argv)
     }
 
     AwaitLabDatabase(window);
+    if (run && !SaveRunWorkbook(window, folder))
+        return 1;
 
     const struct {
         const char* name;

@@ -65,13 +65,22 @@ add_custom_command(OUTPUT ${VELMORA_RELINK_KIT}
   COMMENT "Making velmora-${PROJECT_VERSION}-relink.zip")
 add_custom_target(velmora_relink_kit DEPENDS ${VELMORA_RELINK_KIT})
 
+# The Polish manuals as PDF: a cross-built console cannot typeset them here, so the
+# installer takes those of the Linux build (target velmora_manuals; scripts/package-windows
+# builds it first).
+set(VELMORA_MANUALS_DIR ${CMAKE_SOURCE_DIR}/build/release/manuals CACHE PATH
+    "The folder of the Linux build's instrukcja-obslugi.pdf and podrecznik-administratora.pdf")
+set(VELMORA_MANUALS ${VELMORA_MANUALS_DIR}/instrukcja-obslugi.pdf ${VELMORA_MANUALS_DIR}/podrecznik-administratora.pdf)
+
 set(VELMORA_EXE $<TARGET_FILE:velmora>)
 set(VELMORA_SETUP ${CMAKE_BINARY_DIR}/velmora-${PROJECT_VERSION}-setup.exe)
 configure_file(windows/velmora.nsi.in ${CMAKE_CURRENT_BINARY_DIR}/velmora.nsi.in @ONLY)
 file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/velmora.nsi INPUT ${CMAKE_CURRENT_BINARY_DIR}/velmora.nsi.in)
 add_custom_target(velmora_installer
+  COMMAND ${CMAKE_COMMAND} "-DFILES=${VELMORA_MANUALS}" -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/RequireManuals.cmake
   COMMAND ${MAKENSIS} -V2 ${CMAKE_CURRENT_BINARY_DIR}/velmora.nsi
   DEPENDS velmora ${VELMORA_ICO} ${VELMORA_RELINK_KIT}
   BYPRODUCTS ${VELMORA_SETUP}
-  COMMENT "Making velmora-${PROJECT_VERSION}-setup.exe")
+  COMMENT "Making velmora-${PROJECT_VERSION}-setup.exe"
+  VERBATIM)
 add_dependencies(velmora_installer velmora_relink_kit)

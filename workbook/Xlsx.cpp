@@ -41,9 +41,9 @@ lxw_worksheet* Sheet(void* sheet)
 
 }  // namespace
 
-bool TXlsxBook::Available()
+QString TXlsxBook::LibraryVersion()
 {
-    return true;
+    return QString::fromLatin1(lxw_version());
 }
 
 TXlsxBook::TXlsxBook() : FState(std::make_unique<TState>())

@@ -24,9 +24,11 @@ public:
         Moment,      // a date and time: yyyy-mm-dd hh:mm:ss
     };
 
-    // False in a build without libxlsxwriter (a Windows toolchain without it): the
-    // workbooks are then refused with a message.
-    static bool Available();
+    // The libxlsxwriter the program runs with, and the minizip it writes the file's
+    // zip with (its own copy on Windows, Debian's libminizip on Linux: both 1.1), for
+    // "O programie".
+    static QString LibraryVersion();
+    static constexpr const char* MinizipVersion = "1.1";
 
     TXlsxBook();
     ~TXlsxBook();

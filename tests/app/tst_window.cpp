@@ -483,7 +483,8 @@ void TestWindow::aboutTellsThisCopy()
         for (int column = 1; column < 3; ++column)
             QVERIFY2(!about->Components->item(row, column)->text().isEmpty(), qPrintable(names.last()));
     }
-    QCOMPARE(names, (QStringList{"Qt", "SQLite", "libpq (klient PostgreSQL)", "OpenSSL", "zlib",
+    QCOMPARE(names, (QStringList{"Qt", "SQLite", "libpq (klient PostgreSQL)", "OpenSSL", "zlib", "libxlsxwriter",
+                                 "minizip (zapis skoroszytów Excel)",
                                  "czcionki Liberation Sans i Liberation Sans Narrow"}));
     QCOMPARE(about->Components->item(0, 1)->text(), QString(qVersion()));
     // Opened again, the one window comes forward.
