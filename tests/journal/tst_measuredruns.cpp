@@ -24,7 +24,7 @@ private slots:
     void stensOfTheNewestScoring();
 
 private:
-    qint64 Record(const TestRunSpec& spec);
+    qint64 Record(const TestRunPlan& plan);
 
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TJournal> FJournal;
@@ -55,25 +55,25 @@ void TestMeasuredRuns::init()
     FJournal = std::make_unique<TJournal>(FDir->filePath("wyniki.sqlite"));
 }
 
-qint64 TestMeasuredRuns::Record(const TestRunSpec& spec)
+qint64 TestMeasuredRuns::Record(const TestRunPlan& plan)
 {
-    TJournalRun run = TestRun(spec);
+    TJournalRun run = TestRun(plan);
     FJournal->Record(run);
     return run.Run;
 }
 
 void TestMeasuredRuns::subjectRunsFollowCorrections()
 {
-    const qint64 first = Record(TestRunSpec().Subject("K-001").At(At(3, 1, 9)));
-    const qint64 mistyped = Record(TestRunSpec().Subject("K-01").At(At(3, 2, 9)));
-    const qint64 otherCase = Record(TestRunSpec().Subject("k-001").At(At(3, 3, 9)));
-    const qint64 someoneElse = Record(TestRunSpec().Subject("K-002").At(At(3, 4, 9)));
-    const qint64 movedAway = Record(TestRunSpec().Subject("K-001").At(At(3, 5, 9)));
+    const qint64 first = Record(TestRunPlan().Subject("K-001").At(At(3, 1, 9)));
+    const qint64 mistyped = Record(TestRunPlan().Subject("K-01").At(At(3, 2, 9)));
+    const qint64 otherCase = Record(TestRunPlan().Subject("k-001").At(At(3, 3, 9)));
+    const qint64 someoneElse = Record(TestRunPlan().Subject("K-002").At(At(3, 4, 9)));
+    const qint64 movedAway = Record(TestRunPlan().Subject("K-001").At(At(3, 5, 9)));
     TJournalRun damaged = TJournalRun::DamagedReception("\x01\x02");
     damaged.Subject = "K-001";
     FJournal->Record(damaged);
-    const qint64 polish = Record(TestRunSpec().Subject("Łódź-7").At(At(3, 6, 9)));
-    const qint64 polishLower = Record(TestRunSpec().Subject("łódź-7").At(At(3, 7, 9)));
+    const qint64 polish = Record(TestRunPlan().Subject("Łódź-7").At(At(3, 6, 9)));
+    const qint64 polishLower = Record(TestRunPlan().Subject("łódź-7").At(At(3, 7, 9)));
 
     FJournal->CorrectSubject(std::vector<qint64>{mistyped}, "K-001", "literówka", "ola");
     FJournal->CorrectSubject(std::vector<qint64>{movedAway}, "K-003", "inny badany", "ola");
@@ -114,14 +114,14 @@ void TestMeasuredRuns::valuesAreTheFramesMeasures()
 {
     QFETCH(QList<int>, times);
     QFETCH(bool, meanReported);
-    const TestRunSpec spec = TestRunSpec().Times(std::vector<int>(times.begin(), times.end()));
-    TJournalRun run = TestRun(spec);
+    const TestRunPlan plan = TestRunPlan().Times(std::vector<int>(times.begin(), times.end()));
+    TJournalRun run = TestRun(plan);
     if (!meanReported) {
         run.Frame[321] = run.Frame[322] = char(0xFF);
         run.Results->MeanTime = {0xFF, 0xFF};
     }
     FJournal->Record(run);
-    const std::vector<TMeasuredRun> read = SubjectRuns(*FJournal, spec.FSubject);
+    const std::vector<TMeasuredRun> read = SubjectRuns(*FJournal, plan.FSubject);
     QCOMPARE(read.size(), std::size_t(1));
     for (const TMeasure measure : AllMeasures)
         QVERIFY2(read.front().Value(measure) == MeasureValue(*run.Results, measure), MeasureName(measure).data());
@@ -157,12 +157,12 @@ void TestMeasuredRuns::groupFilters()
     QFETCH(TRunGroupFilter, filter);
     QFETCH(QList<int>, expected);
     const QList<qint64> runs{
-        Record(TestRunSpec().Settings(TestSettings(1, 49, 50)).At(At(3, 1, 0, 0))),
-        Record(TestRunSpec().Settings(TestSettings(1, 98, 70)).At(At(3, 10, 23, 59))),
-        Record(TestRunSpec().Settings(TestSettings(2, 98)).At(At(3, 11, 8))),
-        Record(TestRunSpec().Settings(TestSettings(1, 73)).At(At(3, 31, 23, 30)).Operator("Łucja")),
-        Record(TestRunSpec().Settings(TestSettings(2, 49)).At(At(4, 1, 0, 10)).Operator("łucja")),
-        Record(TestRunSpec().At(At(4, 2, 9)).Station("stacja-2")),
+        Record(TestRunPlan().Settings(TestSettings(1, 49, 50)).At(At(3, 1, 0, 0))),
+        Record(TestRunPlan().Settings(TestSettings(1, 98, 70)).At(At(3, 10, 23, 59))),
+        Record(TestRunPlan().Settings(TestSettings(2, 98)).At(At(3, 11, 8))),
+        Record(TestRunPlan().Settings(TestSettings(1, 73)).At(At(3, 31, 23, 30)).Operator("Łucja")),
+        Record(TestRunPlan().Settings(TestSettings(2, 49)).At(At(4, 1, 0, 10)).Operator("łucja")),
+        Record(TestRunPlan().At(At(4, 2, 9)).Station("stacja-2")),
     };
     TJournalRun damaged = TJournalRun::DamagedReception("\x01");
     damaged.RecordedAt = At(3, 15, 9);
@@ -175,9 +175,9 @@ void TestMeasuredRuns::groupFilters()
 
 void TestMeasuredRuns::stensOfTheNewestScoring()
 {
-    const qint64 scoredTwice = Record(TestRunSpec().At(At(3, 1, 9)));
-    const qint64 unscored = Record(TestRunSpec().At(At(3, 2, 9)));
-    const qint64 scoredOnce = Record(TestRunSpec().At(At(3, 3, 9)));
+    const qint64 scoredTwice = Record(TestRunPlan().At(At(3, 1, 9)));
+    const qint64 unscored = Record(TestRunPlan().At(At(3, 2, 9)));
+    const qint64 scoredOnce = Record(TestRunPlan().At(At(3, 3, 9)));
     TJournalScorings scorings(*FJournal);
     const auto score = [&](qint64 run, std::vector<TMeasureScore> scores) {
         TRunScoring scoring;

@@ -43,7 +43,7 @@ private:
         std::vector<qint64> Runs;
     };
     // Records the runs into the station's journal.
-    void Record(TStation& station, const std::vector<TestRunSpec>& specs);
+    void Record(TStation& station, const std::vector<TestRunPlan>& plans);
     // Everything the station's journal has that the laboratory has not: runs,
     // corrections, scorings.
     void Forward(TStation& station);
@@ -90,12 +90,12 @@ void TestLabProgress::init()
     });
     FFirst = {"stacja-1", std::make_unique<TJournal>(FDir->filePath("1/wyniki.sqlite")), {}};
     FSecond = {"stacja-2", std::make_unique<TJournal>(FDir->filePath("2/wyniki.sqlite")), {}};
-    Record(FFirst, {TestRunSpec().Subject("K-01").At(At(1, 10)).Times({40, 50, 60}),
-                    TestRunSpec().Subject("K-001").At(At(2, 10)).Times({45, -1, 52}),
-                    TestRunSpec().Subject("K-002").At(At(2, 12)).Settings(TestSettings(2, 98)).Operator("Łucja"),
-                    TestRunSpec().Subject("K-001").At(At(3, 1)).Settings(TestSettings(1, 73, 70))});
-    Record(FSecond, {TestRunSpec().Subject(" k-001").At(At(2, 11)).Times({30, 31}),
-                     TestRunSpec().Subject("K-003").At(At(3, 31, 23)).Times({-1, -1})});
+    Record(FFirst, {TestRunPlan().Subject("K-01").At(At(1, 10)).Times({40, 50, 60}),
+                    TestRunPlan().Subject("K-001").At(At(2, 10)).Times({45, -1, 52}),
+                    TestRunPlan().Subject("K-002").At(At(2, 12)).Settings(TestSettings(2, 98)).Operator("Łucja"),
+                    TestRunPlan().Subject("K-001").At(At(3, 1)).Settings(TestSettings(1, 73, 70))});
+    Record(FSecond, {TestRunPlan().Subject(" k-001").At(At(2, 11)).Times({30, 31}),
+                     TestRunPlan().Subject("K-003").At(At(3, 31, 23)).Times({-1, -1})});
     FFirst.Journal->CorrectSubject(std::vector<qint64>{FFirst.Runs[0]}, "K-001", "literówka", "ola");
     TJournalScorings scorings(*FFirst.Journal);
     TRunScoring scoring;
@@ -115,10 +115,10 @@ void TestLabProgress::init()
     Forward(FSecond);
 }
 
-void TestLabProgress::Record(TStation& station, const std::vector<TestRunSpec>& specs)
+void TestLabProgress::Record(TStation& station, const std::vector<TestRunPlan>& plans)
 {
-    for (TestRunSpec spec : specs) {
-        TJournalRun run = TestRun(spec.Station(station.Name));
+    for (TestRunPlan plan : plans) {
+        TJournalRun run = TestRun(plan.Station(station.Name));
         station.Journal->Record(run);
         station.Runs.push_back(run.Run);
     }

@@ -148,13 +148,13 @@ void TestProgressWindows::RecordRuns()
     choices.Choose(Pr1, {TNormChoice::TKind::Set, "Testowa"});
     QVERIFY(choices.Save());
     FRuns.clear();
-    for (const TestRunSpec& spec :
-         {TestRunSpec().Subject("K-01").At(At(1, 10)).Times({40, 50, 60}),
-          TestRunSpec().Subject("K-001").At(At(2, 10)).Times({45, 47, 52}),
-          TestRunSpec().Subject("K-001").At(At(3, 10)).Settings(TestSettings(2, 73)).Times({70, -1, 80}),
-          TestRunSpec().Subject("K-002").At(At(2, 11)).Operator("Łucja").Times({30, 31, 35}),
-          TestRunSpec().Subject("k-001").At(At(4, 10)).Times({38, 41, 44})}) {
-        TJournalRun run = TestRun(spec);
+    for (const TestRunPlan& plan :
+         {TestRunPlan().Subject("K-01").At(At(1, 10)).Times({40, 50, 60}),
+          TestRunPlan().Subject("K-001").At(At(2, 10)).Times({45, 47, 52}),
+          TestRunPlan().Subject("K-001").At(At(3, 10)).Settings(TestSettings(2, 73)).Times({70, -1, 80}),
+          TestRunPlan().Subject("K-002").At(At(2, 11)).Operator("Łucja").Times({30, 31, 35}),
+          TestRunPlan().Subject("k-001").At(At(4, 10)).Times({38, 41, 44})}) {
+        TJournalRun run = TestRun(plan);
         journal.Record(run);
         FRuns.push_back(run.Run);
     }

@@ -12,8 +12,8 @@
 #include "JournalRun.h"
 #include "TestFrame.h"
 
-// TestRunSpec().Subject("K-2").At(...): what is not named is as below.
-struct TestRunSpec {
+// TestRunPlan().Subject("K-2").At(...): what is not named is as below.
+struct TestRunPlan {
     QString FSubject = "K-001";
     // Nothing for START without PRZEŚLIJ PARAMETRY.
     std::optional<TTestSettings> FSettings = TTestSettings{1, 50, THand::Right, TLayout::Fixed, 49};
@@ -23,19 +23,19 @@ struct TestRunSpec {
     // Each stimulus's reaction time in hundredths; -1 for a missed one.
     std::vector<int> FTimes = {45, 102, 99};
 
-    TestRunSpec& Subject(const QString& value) { return FSubject = value, *this; }
-    TestRunSpec& Settings(const std::optional<TTestSettings>& value) { return FSettings = value, *this; }
-    TestRunSpec& At(const QDateTime& value) { return FAt = value, *this; }
-    TestRunSpec& Operator(const QString& value) { return FOperator = value, *this; }
-    TestRunSpec& Station(const QString& value) { return FStation = value, *this; }
-    TestRunSpec& Times(const std::vector<int>& value) { return FTimes = value, *this; }
+    TestRunPlan& Subject(const QString& value) { return FSubject = value, *this; }
+    TestRunPlan& Settings(const std::optional<TTestSettings>& value) { return FSettings = value, *this; }
+    TestRunPlan& At(const QDateTime& value) { return FAt = value, *this; }
+    TestRunPlan& Operator(const QString& value) { return FOperator = value, *this; }
+    TestRunPlan& Station(const QString& value) { return FStation = value, *this; }
+    TestRunPlan& Times(const std::vector<int>& value) { return FTimes = value, *this; }
 };
 
-inline TJournalRun TestRun(const TestRunSpec& spec)
+inline TJournalRun TestRun(const TestRunPlan& plan)
 {
     std::vector<TestFrameRecord> records;
     int answered = 0, sum = 0, longest = 0, shortest = 0xFFFF;
-    for (const int time : spec.FTimes) {
+    for (const int time : plan.FTimes) {
         records.push_back(time < 0 ? TestFrameRecord{0xFF, 0xFF}
                                    : TestFrameRecord{std::uint8_t(time / 100), std::uint8_t(time % 100)});
         if (time < 0)
@@ -57,11 +57,11 @@ inline TJournalRun TestRun(const TestRunSpec& spec)
     summary(321, answered ? sum / answered : 0);
     const QByteArray frame(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     TJournalRun run = TJournalRun::Received(frame, *DecodeFrame(bytes));
-    run.Subject = spec.FSubject;
-    run.Settings = spec.FSettings;
-    run.RecordedAt = spec.FAt;
-    run.Operator = spec.FOperator;
-    run.Station = spec.FStation;
+    run.Subject = plan.FSubject;
+    run.Settings = plan.FSettings;
+    run.RecordedAt = plan.FAt;
+    run.Operator = plan.FOperator;
+    run.Station = plan.FStation;
     run.Port = "COM1";
     run.Software = "2.0";
     return run;

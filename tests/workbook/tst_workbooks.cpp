@@ -72,10 +72,10 @@ void TestWorkbooks::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     FJournal = std::make_unique<TJournal>(FDir->filePath("wyniki.sqlite"));
-    TJournalRun polish = TestRun(TestRunSpec().Subject("Żółć-1").Operator("Łucja Gęś"));
+    TJournalRun polish = TestRun(TestRunPlan().Subject("Żółć-1").Operator("Łucja Gęś"));
     FJournal->Record(polish);
     FJournal->AttachNote(polish.Run, "=SUMA(A1) — uważny, „spokojny”", "Łucja Gęś");
-    TJournalRun formula = TestRun(TestRunSpec()
+    TJournalRun formula = TestRun(TestRunPlan()
                                       .Subject("=1+1")
                                       .Settings(TestSettings(2, 73))
                                       .At(QDateTime(QDate(2025, 4, 2), QTime(14, 5, 7)))
