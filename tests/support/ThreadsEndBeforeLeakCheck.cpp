@@ -8,7 +8,7 @@
 // of QThread::wait() is not the end of the thread, which still runs its last steps in the
 // kernel. Should the leak check stop such a thread half gone, the sanitizer's own tracer
 // crashes ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal error") and
-// a test that passed fails. So, in the builds under AddressSanitizer, a test program's
+// a program that did its work fails. So, in the build under AddressSanitizer, a program's
 // last exit handler waits until its other threads are gone; a thread that lives on (a
 // library's own) is left after a short while, as the leak check copes with a running one.
 namespace {
