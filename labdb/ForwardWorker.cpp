@@ -163,7 +163,10 @@ void TForwardWorker::Send(TForwardStatus& status)
         FDatabase->Store(FSettings.Station, runs);
         FQueue->Acknowledge(runs);
         status.Waiting = std::max<qint64>(0, status.Waiting - qint64(runs.size()));
-        Publish(status);
+        // A long backlog is seen going down; "wysłane" waits for the end of the step,
+        // once the scorings and norm sets that follow the runs are there too.
+        if (status.Waiting > 0)
+            Publish(status);
         if (ChangeComing())
             break;
     }

@@ -129,8 +129,11 @@ private:
 namespace {
 
 const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
-// A server that does not answer is given up after 1 s, cut off 2 s later.
-const TForwardTiming Impatient{50ms, 400ms, 200ms, 50, 1000ms};
+// For a relay frozen while the forwarder is idle: it takes no step of its own (each one
+// asks the server for the laboratory's norm sets), only those nudged and its retries.
+const TForwardTiming Unpolled{50ms, 400ms, 1h, 50};
+// The same, and a server that does not answer is given up after 1 s, cut off 2 s later.
+const TForwardTiming Impatient{50ms, 400ms, 1h, 50, 1000ms};
 constexpr int Patience = 30000;
 // A console that closes waits for a silent server no longer than libpq's connection
 // timeout, 2 s; before, it waited as long as the server kept silent.
@@ -1364,7 +1367,7 @@ void TestLabDb::forwarderEndsWhileServerIsSilent()
     TStation& station = AddStation("stacja-1");
     Record(station.Journal, 2);
     if (reachedBefore) {
-        Start(station, Through(relay), Quick);
+        Start(station, Through(relay), Unpolled);
         QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
         relay.Freeze();
         Record(station.Journal, 1);
