@@ -28,22 +28,39 @@ QString TFirstRunsSql::Columns(const QString& integer) const
     return columns.join("");
 }
 
+QString TFirstRunsSql::FactColumns()
+{
+    return "age, sex, subject_group";
+}
+
+QString TFirstRunsSql::Copied(const QString& prefix) const
+{
+    QString copied = QString("%1, %2recorded_at, %3").arg(RunKey(prefix), prefix, MeasureValuesSql(prefix));
+    if (FKept == TKept::MeasuresAndFacts)
+        copied += QString(", %1age, %1sex, %1subject_group").arg(prefix);
+    return copied;
+}
+
 QString TFirstRunsSql::Insert() const
 {
-    return QString("INSERT INTO first_runs (programme, stimuli, tempo, subject_key, %1, recorded_at, %2)")
-        .arg(RunKey(""), MeasureColumns());
+    QString columns = RunKey("") + ", recorded_at, " + MeasureColumns();
+    if (FKept == TKept::MeasuresAndFacts)
+        columns += ", " + FactColumns();
+    return QString("INSERT INTO first_runs (programme, stimuli, tempo, subject_key, %1)").arg(columns);
 }
 
 QString TFirstRunsSql::Values(const QString& prefix) const
 {
-    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), %2, %3, %1recorded_at, %4")
-        .arg(prefix, SubjectKey(prefix), RunKey(prefix), MeasureValuesSql(prefix));
+    return QString("%1programme, %1stimuli, coalesce(%1tempo, 0), %2, %3").arg(prefix, SubjectKey(prefix), Copied(prefix));
 }
 
 QString TFirstRunsSql::KeepEarlier() const
 {
+    QString kept = RunKey("") + ", recorded_at, " + MeasureColumns();
+    if (FKept == TKept::MeasuresAndFacts)
+        kept += ", " + FactColumns();
     QStringList assignments;
-    for (const QString& column : (RunKey("") + ", recorded_at, " + MeasureColumns()).split(", "))
+    for (const QString& column : kept.split(", "))
         assignments << QString("%1 = excluded.%1").arg(column);
     return QString(" ON CONFLICT (programme, stimuli, tempo, subject_key) DO UPDATE SET %1"
                    " WHERE (excluded.recorded_at, %2) < (first_runs.recorded_at, %3)")

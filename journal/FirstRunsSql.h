@@ -9,10 +9,16 @@
 // number; subjects compare as lower(trim(code)) (SQLite's trim, PostgreSQL's btrim).
 class TFirstRunsSql {
 public:
-    explicit TFirstRunsSql(TStoreDialect dialect) : FDialect(dialect) {}
+    // The table kept the measures alone at first; the subject's facts came later, and
+    // a migration's statements must stay those it was written with.
+    enum class TKept { Measures, MeasuresAndFacts };
+
+    TFirstRunsSql(TStoreDialect dialect, TKept kept) : FDialect(dialect), FKept(kept) {}
 
     // The columns of the table after its key, the run's and its measures', typed.
     QString Columns(const QString& integer) const;
+    // The subject's facts the run was recorded with, kept beside its measures.
+    static QString FactColumns();
     // "INSERT INTO first_runs (...)".
     QString Insert() const;
     // A run of runs as the table keeps it; prefix names the row ("NEW." in a trigger).
@@ -29,6 +35,9 @@ public:
 private:
     // The run's key columns, and the order of runs recorded at one moment.
     QString RunKey(const QString& prefix) const;
+    // The columns copied from a run: its key, moment and measures, and its facts.
+    QString Copied(const QString& prefix) const;
 
     TStoreDialect FDialect;
+    TKept FKept;
 };

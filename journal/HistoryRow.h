@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "SubjectFacts.h"
+
 // What the history lists of a run; unknown figures (a damaged reception, settings
 // never sent) are empty.
 struct THistoryRow {
@@ -23,4 +25,5 @@ struct THistoryRow {
     QString Operator;
     // The sten of the programme's main measure in the run's newest scoring.
     std::optional<int> Sten;
+    TSubjectFacts Facts;
 };

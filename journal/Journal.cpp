@@ -299,8 +299,8 @@ void TJournal::Insert(TJournalRun& run)
             FConnection,
             "INSERT INTO runs (recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
             " total_time, errors, correct, longest, shortest, mean, answered, missed, median, std_dev, frame,"
-            " station, operator, software, sent)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            " station, operator, software, sent, age, sex, subject_group)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         query.addBindValue(run.StoredTimeText());
         query.addBindValue(run.Subject.isNull() ? QString("") : run.Subject);
         query.addBindValue(run.Port.isNull() ? QString("") : run.Port);
@@ -325,6 +325,8 @@ void TJournal::Insert(TJournalRun& run)
         query.addBindValue(NullIfEmpty(run.Operator.isEmpty(), run.Operator));
         query.addBindValue(NullIfEmpty(run.Software.isEmpty(), run.Software));
         query.addBindValue(SentBytes(settings));
+        for (const QVariant& fact : StoredFacts(run.Facts))
+            query.addBindValue(fact);
         Execute(query);
         run.Run = query.lastInsertId().toLongLong();
 
@@ -390,7 +392,24 @@ void TJournal::CorrectSubject(std::span<const qint64> runs, const QString& code,
         throw TJournalError("nowy kod badanego nie może być pusty");
     if (reason.trimmed().isEmpty())
         throw TJournalError("podaj powód poprawki");
-    Amend(TCorrection::TField::Subject, runs, cleaned, reason.trimmed(), operatorName);
+    const TAmendment amendment{TCorrection::TField::Subject, cleaned};
+    Amend(std::span(&amendment, 1), runs, reason.trimmed(), operatorName);
+}
+
+void TJournal::CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                            std::span<const TCorrection::TField> fields, const QString& reason,
+                            const QString& operatorName)
+{
+    if (reason.trimmed().isEmpty())
+        throw TJournalError("podaj powód poprawki");
+    if (facts.Age && !IsValidAge(*facts.Age))
+        throw TJournalError(QString("wiek musi mieścić się w granicach %1–%2 lat").arg(YoungestAge).arg(OldestAge));
+    TSubjectFacts cleaned = facts;
+    cleaned.Group = CleanGroup(facts.Group);
+    std::vector<TAmendment> amendments;
+    for (const TCorrection::TField field : fields)
+        amendments.emplace_back(field, FactText(field, cleaned));
+    Amend(amendments, runs, reason.trimmed(), operatorName);
 }
 
 void TJournal::AttachNote(qint64 run, const QString& note, const QString& operatorName)
@@ -398,27 +417,30 @@ void TJournal::AttachNote(qint64 run, const QString& note, const QString& operat
     const QString text = note.trimmed();
     if (text.size() > NoteMaxLength)
         throw TJournalError(QString("uwaga może mieć najwyżej %1 znaków").arg(NoteMaxLength));
-    Amend(TCorrection::TField::Note, std::span(&run, 1), text, QString(""), operatorName);
+    const TAmendment amendment{TCorrection::TField::Note, text};
+    Amend(std::span(&amendment, 1), std::span(&run, 1), QString(""), operatorName);
 }
 
 // All the runs or none: a run the journal does not have stops the whole correction.
-void TJournal::Amend(TCorrection::TField field, std::span<const qint64> runs, const QString& value,
-                     const QString& reason, const QString& operatorName)
+void TJournal::Amend(std::span<const TAmendment> amendments, std::span<const qint64> runs, const QString& reason,
+                     const QString& operatorName)
 {
     Open();
     try {
         InTransaction(Database(FConnection), BeginWriting, [&] {
-            const QString column = field == TCorrection::TField::Note ? "note" : "subject";
-            QSqlQuery current = Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(column));
-            for (const qint64 run : runs) {
-                current.addBindValue(run);
-                Execute(current);
-                if (!current.next())
-                    throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
-                const QString old = current.value(0).toString();
-                current.finish();
-                if (old != value)
-                    Append({0, run, field, old, value, reason, QDateTime::currentDateTimeUtc(), operatorName});
+            for (const auto& [field, value] : amendments) {
+                QSqlQuery current =
+                    Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(TCorrection::NameOf(field)));
+                for (const qint64 run : runs) {
+                    current.addBindValue(run);
+                    Execute(current);
+                    if (!current.next())
+                        throw TJournalError(QString("w dzienniku nie ma badania nr %1").arg(run));
+                    const QString old = current.value(0).toString();
+                    current.finish();
+                    if (old != value)
+                        Append({0, run, field, old, value, reason, QDateTime::currentDateTimeUtc(), operatorName});
+                }
             }
         });
     } catch (const TSqlFailure& failure) {
@@ -438,10 +460,7 @@ void TJournal::Append(const TCorrection& correction)
     insert.addBindValue(StoredTime(correction.At));
     insert.addBindValue(correction.Operator);
     Execute(insert);
-    QSqlQuery update = Prepare(FConnection, correction.Field == TCorrection::TField::Note
-                                                ? "UPDATE runs SET note = nullif(?, '') WHERE run = ?"
-                                                : "UPDATE runs SET original_subject = coalesce(original_subject,"
-                                                  " subject), subject = ? WHERE run = ?");
+    QSqlQuery update = Prepare(FConnection, CorrectionUpdate(correction.Field, TStoreDialect::Journal));
     update.addBindValue(correction.New);
     update.addBindValue(correction.Run);
     Execute(update);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Correction.h"
@@ -58,6 +59,13 @@ public:
     // code is empty, the reason is missing or a run is not in the journal.
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason,
                         const QString& operatorName);
+    // Gives the runs the facts' values of fields (Age, Sex, Group; an empty value takes a
+    // fact away), each change appended to the trail with the reason and the operator, in
+    // one transaction, as CorrectSubject does. Throws TJournalError when the reason is
+    // missing, an age is outside YoungestAge-OldestAge or a run is not in the journal.
+    void CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                      std::span<const TCorrection::TField> fields, const QString& reason,
+                      const QString& operatorName);
     // Attaches a note to the run (the last one is the run's note), kept in the trail.
     void AttachNote(qint64 run, const QString& note, const QString& operatorName);
     // The run's trail, oldest first.
@@ -85,7 +93,8 @@ private:
     void OpenOnce();
     void MakeJournalPrivate() const;
     void Insert(TJournalRun& run);
-    void Amend(TCorrection::TField field, std::span<const qint64> runs, const QString& value, const QString& reason,
+    using TAmendment = std::pair<TCorrection::TField, QString>;
+    void Amend(std::span<const TAmendment> amendments, std::span<const qint64> runs, const QString& reason,
                const QString& operatorName);
     void Append(const TCorrection& correction);
     void Close();

@@ -49,11 +49,26 @@ void ComputeFromFrames(const QSqlDatabase& database)
     }
 }
 
-const TFirstRunsSql FirstRuns(TStoreDialect::Journal);
+// The triggers that keep first_runs as runs are recorded and their codes corrected.
+QStringList FirstRunsTriggers(const TFirstRunsSql& firstRuns)
+{
+    return {
+        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs WHEN " + firstRuns.NormRun("NEW.") + " BEGIN " +
+            firstRuns.Insert() + " VALUES (" + firstRuns.Values("NEW.") + ")" + firstRuns.KeepEarlier() + "; END",
+        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs WHEN " + firstRuns.SubjectKey("OLD.") +
+            " <> " + firstRuns.SubjectKey("NEW.") +
+            " AND NEW.programme IS NOT NULL AND NEW.stimuli IS NOT NULL BEGIN"
+            " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
+            " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
+            firstRuns.SubjectKey("OLD.") + ", " + firstRuns.SubjectKey("NEW.") + "); " + firstRuns.FirstRunOf("OLD") +
+            "; " + firstRuns.FirstRunOf("NEW") + "; END",
+    };
+}
 
 QStringList AssessmentStatements()
 {
-    return {
+    const TFirstRunsSql firstRuns(TStoreDialect::Journal, TFirstRunsSql::TKept::Measures);
+    return QStringList{
         // Norm sets, each version kept for good: the runs it scored point at it.
         "CREATE TABLE norm_sets ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -133,19 +148,11 @@ QStringList AssessmentStatements()
         " stimuli INTEGER NOT NULL,"
         " tempo INTEGER NOT NULL,"
         " subject_key TEXT NOT NULL," +
-            FirstRuns.Columns("INTEGER") + " PRIMARY KEY (programme, stimuli, tempo, subject_key)) WITHOUT ROWID",
-        "CREATE INDEX runs_subject_key ON runs(" + FirstRuns.SubjectKey("") + ")",
-        FirstRuns.Insert() + " SELECT " + FirstRuns.Values("") + " FROM runs WHERE " + FirstRuns.NormRun("") +
-            FirstRuns.KeepEarlier(),
-        "CREATE TRIGGER first_runs_recorded AFTER INSERT ON runs WHEN " + FirstRuns.NormRun("NEW.") + " BEGIN " +
-            FirstRuns.Insert() + " VALUES (" + FirstRuns.Values("NEW.") + ")" + FirstRuns.KeepEarlier() + "; END",
-        "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs WHEN " + FirstRuns.SubjectKey("OLD.") +
-            " <> " + FirstRuns.SubjectKey("NEW.") +
-            " AND NEW.programme IS NOT NULL AND NEW.stimuli IS NOT NULL BEGIN"
-            " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
-            " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
-            FirstRuns.SubjectKey("OLD.") + ", " + FirstRuns.SubjectKey("NEW.") + "); " + FirstRuns.FirstRunOf("OLD") +
-            "; " + FirstRuns.FirstRunOf("NEW") + "; END",
+            firstRuns.Columns("INTEGER") + " PRIMARY KEY (programme, stimuli, tempo, subject_key)) WITHOUT ROWID",
+        "CREATE INDEX runs_subject_key ON runs(" + firstRuns.SubjectKey("") + ")",
+        firstRuns.Insert() + " SELECT " + firstRuns.Values("") + " FROM runs WHERE " + firstRuns.NormRun("") +
+            firstRuns.KeepEarlier(),
+    } + FirstRunsTriggers(firstRuns) + QStringList{
         // For analysis: a row per measure of every scoring, the raw value in the
         // measure's unit (seconds, counts), latest for the newest scoring of its run.
         "CREATE VIEW run_scores AS SELECT r.station, s.run, coalesce(n.name, 'normy pracowni') AS norm_set,"
@@ -158,11 +165,35 @@ QStringList AssessmentStatements()
     };
 }
 
+// Who is examined, besides the code: the age in whole years, the sex (K, M) and the
+// group, recorded with each run and corrected as codes are; the laboratory's norms of a
+// group read them from each subject's first run.
+QStringList SubjectFactsStatements()
+{
+    const TFirstRunsSql firstRuns(TStoreDialect::Journal, TFirstRunsSql::TKept::MeasuresAndFacts);
+    return QStringList{
+               "ALTER TABLE runs ADD COLUMN age INTEGER CHECK (age BETWEEN 10 AND 110)",
+               "ALTER TABLE runs ADD COLUMN sex TEXT CHECK (sex IN ('K', 'M'))",
+               "ALTER TABLE runs ADD COLUMN subject_group TEXT",
+               "ALTER TABLE first_runs ADD COLUMN age INTEGER",
+               "ALTER TABLE first_runs ADD COLUMN sex TEXT",
+               "ALTER TABLE first_runs ADD COLUMN subject_group TEXT",
+               "DROP TRIGGER first_runs_recorded",
+               "DROP TRIGGER first_runs_corrected",
+           } +
+           FirstRunsTriggers(firstRuns) +
+           QStringList{
+               "CREATE TRIGGER first_runs_facts_corrected AFTER UPDATE OF age, sex, subject_group ON runs BEGIN"
+               " UPDATE first_runs SET age = NEW.age, sex = NEW.sex, subject_group = NEW.subject_group"
+               " WHERE run = NEW.run; END",
+           };
+}
+
 }  // namespace
 
 std::span<const TMigration> JournalMigrations()
 {
-    static const std::array<TMigration, 4> migrations{{
+    static const std::array<TMigration, 5> migrations{{
         {1,
          {
              // AUTOINCREMENT: a run number is never given twice, not even after the last
@@ -248,6 +279,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
+        {5, SubjectFactsStatements()},
     }};
     return migrations;
 }

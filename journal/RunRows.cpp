@@ -50,7 +50,7 @@ QVariant OptionalValue(const std::optional<int>& value)
 QString RunColumns()
 {
     return "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status, frame, sent, station,"
-           " operator, software, original_subject, note";
+           " operator, software, original_subject, note, age, sex, subject_group";
 }
 
 std::optional<TTestSettings> SettingsFromColumns(const QVariant& programme, const QVariant& tempo,
@@ -94,13 +94,14 @@ TJournalRun ReadRun(const QSqlQuery& query)
     run.SubjectCorrected = !query.value(14).isNull();
     run.OriginalSubject = query.value(14).toString();
     run.Note = query.value(15).toString();
+    run.Facts = FactsFromColumns(query.value(16), query.value(17), query.value(18));
     return run;
 }
 
 QString HistoryColumns(TStoreDialect dialect)
 {
     return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
-           " original_subject, note, operator, " + MainSten(dialect);
+           " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group";
 }
 
 
@@ -127,6 +128,7 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.Note = query.value(first + 10).toString();
     row.Operator = query.value(first + 11).toString();
     row.Sten = optionalInt(12);
+    row.Facts = FactsFromColumns(query.value(first + 13), query.value(first + 14), query.value(first + 15));
     return row;
 }
 
@@ -147,4 +149,42 @@ QVariant SentBytes(const std::optional<TTestSettings>& settings)
         return QVariant();
     const TSettingsBytes bytes = EncodeSettings(*settings);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QVariantList StoredFacts(const TSubjectFacts& facts)
+{
+    return {OptionalValue(facts.Age),
+            facts.Sex ? QVariant(QString::fromLatin1(SexLetter(*facts.Sex))) : QVariant(),
+            facts.Group.empty() ? QVariant() : QVariant(QString::fromStdString(facts.Group))};
+}
+
+TSubjectFacts FactsFromColumns(const QVariant& age, const QVariant& sex, const QVariant& group)
+{
+    TSubjectFacts facts;
+    if (!age.isNull())
+        facts.Age = age.toInt();
+    facts.Sex = SexFromLetter(sex.toString().toStdString());
+    facts.Group = group.toString().toStdString();
+    return facts;
+}
+
+QString CorrectionUpdate(TCorrection::TField field, TStoreDialect dialect)
+{
+    QString assignment;
+    switch (field) {
+    case TCorrection::TField::Subject:
+        assignment = "original_subject = coalesce(original_subject, subject), subject = ?";
+        break;
+    case TCorrection::TField::Age:
+        assignment = dialect == TStoreDialect::Journal ? "age = CAST(nullif(?, '') AS INTEGER)"
+                                                       : "age = nullif(?, '')::integer";
+        break;
+    case TCorrection::TField::Note:
+    case TCorrection::TField::Sex:
+    case TCorrection::TField::Group:
+        assignment = QString("%1 = nullif(?, '')").arg(TCorrection::NameOf(field));
+        break;
+    }
+    return QString("UPDATE runs SET %1 WHERE %2")
+        .arg(assignment, dialect == TStoreDialect::Journal ? "run = ?" : "station = ? AND local_run = ?");
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "Correction.h"
 #include "HistoryRow.h"
 #include "JournalRun.h"
 #include "StoreDialect.h"
@@ -37,3 +38,12 @@ QVariantList StoredFigures(const TJournalRun& run);
 // The column sent: the two bytes the settings went to the apparatus as.
 QVariant SentBytes(const std::optional<TTestSettings>& settings);
 QVariant OptionalValue(const std::optional<int>& value);
+
+// The columns age, sex and subject_group of the subject's facts, NULL where there is none.
+QVariantList StoredFacts(const TSubjectFacts& facts);
+TSubjectFacts FactsFromColumns(const QVariant& age, const QVariant& sex, const QVariant& group);
+
+// The statement that sets a run's column to a correction's new value: its first value
+// is the value, then the run's key (the journal's number; the laboratory's station and
+// number). A code corrected keeps the code recorded in original_subject.
+QString CorrectionUpdate(TCorrection::TField field, TStoreDialect dialect);

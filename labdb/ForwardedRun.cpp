@@ -6,6 +6,7 @@ const QStringList& TForwardedRun::Columns()
                                      "hand",        "layout",   "stimuli",  "status",    "total_time",
                                      "errors",      "correct",  "longest",  "shortest",  "mean",
                                      "answered",    "missed",   "median",   "std_dev",   "frame",
-                                     "operator",    "software", "sent",     "original_subject", "note"};
+                                     "operator",    "software", "sent",     "original_subject", "note",
+                                     "age",         "sex",      "subject_group"};
     return columns;
 }

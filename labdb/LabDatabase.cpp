@@ -350,10 +350,6 @@ void TLabDatabase::StoreCorrections(const QString& station, std::span<const TCor
             QSqlQuery insert = Prepare(database, "INSERT INTO corrections (station, local_id, local_run, field, old,"
                                                  " new, reason, at, operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
                                                  " ON CONFLICT (station, local_id) DO NOTHING RETURNING local_id");
-            QSqlQuery subject = Prepare(database, "UPDATE runs SET original_subject = coalesce(original_subject,"
-                                                  " subject), subject = ? WHERE station = ? AND local_run = ?");
-            QSqlQuery note = Prepare(database, "UPDATE runs SET note = nullif(?, '') WHERE station = ?"
-                                               " AND local_run = ?");
             for (const TCorrection& correction : corrections) {
                 insert.addBindValue(station);
                 insert.addBindValue(correction.Id);
@@ -369,7 +365,7 @@ void TLabDatabase::StoreCorrections(const QString& station, std::span<const TCor
                 insert.finish();
                 if (!inserted)
                     continue;
-                QSqlQuery& update = correction.Field == TCorrection::TField::Note ? note : subject;
+                QSqlQuery update = Prepare(database, CorrectionUpdate(correction.Field, TStoreDialect::Laboratory));
                 update.addBindValue(correction.New);
                 update.addBindValue(station);
                 update.addBindValue(correction.Run);

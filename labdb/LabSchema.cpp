@@ -16,20 +16,37 @@ QString HundredthsFromText(const QString& column)
         .arg(column);
 }
 
-const TFirstRunsSql FirstRuns(TStoreDialect::Laboratory);
-
 // Each subject's first run per configuration among the runs of a table; one row each, so
 // that an upsert touches a row once.
-QString FirstRunsOf(const QString& table)
+QString FirstRunsOf(const TFirstRunsSql& firstRuns, const QString& table)
 {
-    const QString key = "programme, stimuli, coalesce(tempo, 0), " + FirstRuns.SubjectKey("");
+    const QString key = "programme, stimuli, coalesce(tempo, 0), " + firstRuns.SubjectKey("");
     return QString("SELECT DISTINCT ON (%1) %2 FROM %3 WHERE %4 ORDER BY %1, recorded_at, station, local_run")
-        .arg(key, FirstRuns.Values(""), table, FirstRuns.NormRun(""));
+        .arg(key, firstRuns.Values(""), table, firstRuns.NormRun(""));
+}
+
+// The functions behind the triggers that keep first_runs as runs arrive and their codes
+// are corrected.
+QStringList FirstRunsFunctions(const TFirstRunsSql& firstRuns)
+{
+    return {
+        // Once per statement, for all the runs it brought: a station's batch, or a
+        // million runs copied in at once, is one upsert.
+        "CREATE OR REPLACE FUNCTION first_runs_arrived() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+            firstRuns.Insert() + " " + FirstRunsOf(firstRuns, "arrived") + firstRuns.KeepEarlier() +
+            "; RETURN NULL; END $$",
+        "CREATE OR REPLACE FUNCTION first_runs_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
+        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
+            firstRuns.SubjectKey("OLD.") + ", " + firstRuns.SubjectKey("NEW.") + "); " + firstRuns.FirstRunOf("OLD") +
+            "; " + firstRuns.FirstRunOf("NEW") + "; RETURN NULL; END $$",
+    };
 }
 
 QStringList AssessmentStatements()
 {
-    return {
+    const TFirstRunsSql firstRuns(TStoreDialect::Laboratory, TFirstRunsSql::TKept::Measures);
+    return QStringList{
         // The norm sets of every station, each version kept for good; a set is known by
         // its name and version across the laboratory, its fingerprint tells a copy from
         // another set given the same.
@@ -93,22 +110,14 @@ QStringList AssessmentStatements()
         " stimuli integer NOT NULL,"
         " tempo integer NOT NULL,"
         " subject_key text NOT NULL," +
-            FirstRuns.Columns("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
-        "CREATE INDEX runs_subject_key ON runs (" + FirstRuns.SubjectKey("") + ")",
-        FirstRuns.Insert() + " " + FirstRunsOf("runs"),
-        // Once per statement, for all the runs it brought: a station's batch, or a
-        // million runs copied in at once, is one upsert.
-        "CREATE OR REPLACE FUNCTION first_runs_arrived() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
-            FirstRuns.Insert() + " " + FirstRunsOf("arrived") + FirstRuns.KeepEarlier() + "; RETURN NULL; END $$",
+            firstRuns.Columns("bigint") + " PRIMARY KEY (programme, stimuli, tempo, subject_key))",
+        "CREATE INDEX runs_subject_key ON runs (" + firstRuns.SubjectKey("") + ")",
+        firstRuns.Insert() + " " + FirstRunsOf(firstRuns, "runs"),
+    } + FirstRunsFunctions(firstRuns) + QStringList{
         "CREATE TRIGGER first_runs_arrived AFTER INSERT ON runs REFERENCING NEW TABLE AS arrived"
         " FOR EACH STATEMENT EXECUTE FUNCTION first_runs_arrived()",
-        "CREATE OR REPLACE FUNCTION first_runs_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-        " DELETE FROM first_runs WHERE programme = NEW.programme AND stimuli = NEW.stimuli"
-        " AND tempo = coalesce(NEW.tempo, 0) AND subject_key IN (" +
-            FirstRuns.SubjectKey("OLD.") + ", " + FirstRuns.SubjectKey("NEW.") + "); " + FirstRuns.FirstRunOf("OLD") +
-            "; " + FirstRuns.FirstRunOf("NEW") + "; RETURN NULL; END $$",
         "CREATE TRIGGER first_runs_corrected AFTER UPDATE OF subject ON runs FOR EACH ROW WHEN (" +
-            FirstRuns.SubjectKey("OLD.") + " IS DISTINCT FROM " + FirstRuns.SubjectKey("NEW.") +
+            firstRuns.SubjectKey("OLD.") + " IS DISTINCT FROM " + firstRuns.SubjectKey("NEW.") +
             " AND NEW.programme IS NOT NULL AND NEW.stimuli IS NOT NULL) EXECUTE FUNCTION first_runs_corrected()",
         // For analysis: a row per measure of every scoring, the raw value in the
         // measure's unit (seconds, counts), latest for the newest scoring of its run.
@@ -122,11 +131,43 @@ QStringList AssessmentStatements()
     };
 }
 
+// Who is examined, besides the code: the age in whole years, the sex (K, M) and the
+// group, as the stations record and correct them; the analysis views show them, and the
+// laboratory's norms of a group read them from each subject's first run.
+QStringList SubjectFactsStatements()
+{
+    const TFirstRunsSql firstRuns(TStoreDialect::Laboratory, TFirstRunsSql::TKept::MeasuresAndFacts);
+    return QStringList{
+               "ALTER TABLE runs ADD COLUMN age integer CHECK (age BETWEEN 10 AND 110),"
+               " ADD COLUMN sex text CHECK (sex IN ('K', 'M')), ADD COLUMN subject_group text",
+               "ALTER TABLE corrections DROP CONSTRAINT corrections_field_check, ADD CONSTRAINT corrections_field_check"
+               " CHECK (field IN ('subject', 'note', 'age', 'sex', 'subject_group'))",
+               "ALTER TABLE first_runs ADD COLUMN age integer, ADD COLUMN sex text, ADD COLUMN subject_group text",
+           } +
+           FirstRunsFunctions(firstRuns) +
+           QStringList{
+               "CREATE FUNCTION first_runs_facts_corrected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+               " UPDATE first_runs SET age = NEW.age, sex = NEW.sex, subject_group = NEW.subject_group"
+               " WHERE station = NEW.station AND local_run = NEW.local_run; RETURN NULL; END $$",
+               "CREATE TRIGGER first_runs_facts_corrected AFTER UPDATE OF age, sex, subject_group ON runs"
+               " FOR EACH ROW EXECUTE FUNCTION first_runs_facts_corrected()",
+               "CREATE OR REPLACE VIEW run_summary AS SELECT station, local_run AS run, recorded_at, subject,"
+               " original_subject, operator, programme, tempo, hand, layout, stimuli, status, total_time, errors,"
+               " correct, answered, missed, round(longest / 100.0, 2) AS longest_s,"
+               " round(shortest / 100.0, 2) AS shortest_s, round(mean / 100.0, 2) AS mean_s,"
+               " round(median / 100.0, 2) AS median_s, round(std_dev / 100.0, 2) AS std_dev_s, note, software,"
+               " age, sex, subject_group FROM runs",
+               "CREATE OR REPLACE VIEW stimulus_times AS SELECT s.station, s.local_run AS run, r.recorded_at,"
+               " r.subject, s.number, round(s.time / 100.0, 2) AS time_s, r.age, r.sex, r.subject_group"
+               " FROM stimuli s JOIN runs r ON r.station = s.station AND r.local_run = s.local_run",
+           };
+}
+
 }  // namespace
 
 std::span<const TMigration> LabMigrations()
 {
-    static const std::array<TMigration, 4> migrations{{
+    static const std::array<TMigration, 5> migrations{{
         {1,
          {
              // The local journal's runs, each under the station that recorded it and the
@@ -322,6 +363,7 @@ std::span<const TMigration> LabMigrations()
              "DROP INDEX runs_subject_part",
          }},
         {4, AssessmentStatements() + RunStensStatements()},
+        {5, SubjectFactsStatements()},
     }};
     return migrations;
 }

@@ -8,6 +8,7 @@
 #include "Protocol.h"
 #include "RunScoring.h"
 #include "RunStatistics.h"
+#include "SubjectFacts.h"
 
 // One reception as the journal keeps it: who and where, the settings sent last, the
 // bytes that came and, unless the reception was damaged, their decoded results.
@@ -31,6 +32,8 @@ public:
     // A correction changed the code since; OriginalSubject is the code recorded.
     bool SubjectCorrected = false;
     QString OriginalSubject;
+    // The subject's age, sex and group as the fields held them at START, or as corrected.
+    TSubjectFacts Facts;
     QString Port;
     // Who ran the test, and the version of the program that recorded it; empty for a run
     // recorded before they were kept.

@@ -44,11 +44,20 @@ void TSession::SetSubject(const QString& code)
     FSubject = CleanSubjectCode(code);
 }
 
+void TSession::SetFacts(const TSubjectFacts& facts)
+{
+    FFacts = facts;
+    FFacts.Group = CleanGroup(facts.Group);
+    if (FFacts.Age && !IsValidAge(*FFacts.Age))
+        FFacts.Age.reset();
+}
+
 TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const
 {
     run.RecordedAt = TJournalRun::Now();
     run.Station = FIdentity.Station;
     run.Subject = FSubject;
+    run.Facts = FFacts;
     run.Port = port;
     run.Operator = FIdentity.Operator;
     run.Software = QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size()));

@@ -39,6 +39,9 @@ public:
 
     const QString& Subject() const { return FSubject; }
     void SetSubject(const QString& code);
+    // The subject's age, sex and group every reception is recorded with.
+    const TSubjectFacts& Facts() const { return FFacts; }
+    void SetFacts(const TSubjectFacts& facts);
 
     // A valid frame from the line, stamped with the time, the subject, the settings sent
     // and the port: it becomes the run shown. Received goes out before ShownChanged, so
@@ -83,6 +86,7 @@ private:
     bool FRunAwaited = false;
     int FRunProgramme = 0;
     QString FSubject;
+    TSubjectFacts FFacts;
     TStationIdentity FIdentity;
     std::optional<TJournalRun> FShownRun;
     TShownTable FTable;

@@ -41,6 +41,7 @@ private slots:
     void failedMigrationChangesNothing();
     void migratesARealJournalOfVersion2();
     void correctionsLeaveATrail();
+    void factsAreRecordedAndCorrected();
     void caseTwins_data();
     void caseTwins();
     void foreignTablesAreLeftAlone();
@@ -487,6 +488,57 @@ void TestJournal::correctionsLeaveATrail()
     QVERIFY(history.back().Corrected);
     QVERIFY(loaded[0].SubjectCorrected);
     QVERIFY(!history.front().Corrected);
+}
+
+// The subject's age, sex and group go in with the run, come back with it, and are
+// corrected as codes are: with a reason, into the trail, all the runs or none; the first
+// run of a subject that the laboratory's norms read follows the correction.
+void TestJournal::factsAreRecordedAndCorrected()
+{
+    {
+        TJournal journal(Path());
+        for (const TSubjectFacts& facts : {TSubjectFacts{34, TSex::Female, "kierowcy zawodowi"}, TSubjectFacts{}}) {
+            TJournalRun run = Received(TestFrame(3, {{0, 40}, {0, 50}, {0, 60}}));
+            run.Subject = "K-1";
+            run.Settings = TTestSettings{1, 30, THand::Right, TLayout::Fixed, 49};
+            run.Facts = facts;
+            journal.Record(run);
+        }
+    }
+    QCOMPARE(Select("SELECT run, age, sex, subject_group FROM runs ORDER BY run"),
+             (QList<QStringList>{{"1", "34", "K", "kierowcy zawodowi"}, {"2", "NULL", "NULL", "NULL"}}));
+
+    TJournal journal(Path());
+    const std::vector<TCorrection::TField> ageAndSex{TCorrection::TField::Age, TCorrection::TField::Sex};
+    journal.CorrectFacts(std::vector<qint64>{1, 2}, TSubjectFacts{35, TSex::Male, "ignored"}, ageAndSex,
+                         "wiek z dowodu", "ola");
+    // The same values again add nothing; a group taken away is kept as an empty value.
+    journal.CorrectFacts(std::vector<qint64>{1}, TSubjectFacts{35, TSex::Male, ""},
+                         std::vector<TCorrection::TField>{TCorrection::TField::Age, TCorrection::TField::Sex,
+                                                          TCorrection::TField::Group},
+                         "bez grupy", "jan");
+    QCOMPARE(Select("SELECT run, age, sex, subject_group FROM runs ORDER BY run"),
+             (QList<QStringList>{{"1", "35", "M", "NULL"}, {"2", "35", "M", "NULL"}}));
+    QCOMPARE(Select("SELECT run, field, old, new, reason, operator FROM corrections ORDER BY id"),
+             (QList<QStringList>{{"1", "age", "34", "35", "wiek z dowodu", "ola"},
+                                 {"2", "age", "NULL", "35", "wiek z dowodu", "ola"},
+                                 {"1", "sex", "K", "M", "wiek z dowodu", "ola"},
+                                 {"2", "sex", "NULL", "M", "wiek z dowodu", "ola"},
+                                 {"1", "subject_group", "kierowcy zawodowi", "", "bez grupy", "jan"}}));
+    QCOMPARE(Select("SELECT run, age, sex, subject_group FROM first_runs"),
+             (QList<QStringList>{{"1", "35", "M", "NULL"}}));
+    const std::vector<TJournalRun> loaded = journal.Load(std::vector<qint64>{1});
+    QCOMPARE(loaded[0].Facts, (TSubjectFacts{35, TSex::Male, ""}));
+    QCOMPARE(journal.History().front().Facts, (TSubjectFacts{35, TSex::Male, ""}));
+
+    // Refused whole, nothing changed.
+    const std::vector<TCorrection::TField> age{TCorrection::TField::Age};
+    QVERIFY_THROWS_EXCEPTION(TJournalError, journal.CorrectFacts(std::vector<qint64>{1}, {40, {}, {}}, age, " ", "ola"));
+    QVERIFY_THROWS_EXCEPTION(TJournalError, journal.CorrectFacts(std::vector<qint64>{1}, {9, {}, {}}, age, "r", "ola"));
+    QVERIFY_THROWS_EXCEPTION(TJournalError,
+                             journal.CorrectFacts(std::vector<qint64>{1, 99}, {40, {}, {}}, age, "r", "ola"));
+    QCOMPARE(Select("SELECT count(*) FROM corrections"), (QList<QStringList>{{"5"}}));
+    QCOMPARE(Select("SELECT age FROM runs WHERE run = 1"), (QList<QStringList>{{"35"}}));
 }
 
 void TestJournal::caseTwins_data()

@@ -243,7 +243,7 @@ QList<QStringList> Rows(QSqlQuery& query)
 
 const QString RunColumns = "recorded_at, subject, port, programme, tempo, hand, layout, stimuli, status,"
                            " total_time, errors, correct, longest, shortest, mean, answered, missed, median,"
-                           " std_dev, frame, operator, software, sent, original_subject, note";
+                           " std_dev, frame, operator, software, sent, original_subject, note, age, sex, subject_group";
 
 }  // namespace
 
@@ -396,6 +396,8 @@ void TestLabDb::forwardedEqualToLocal()
         TJournalRun run = damaged ? TJournalRun::DamagedReception(bytes) : TJournalRun::Received(bytes, *DecodeFrame(frame));
         run.Subject = subject;
         run.Port = "COM3";
+        if (!subject.isEmpty())
+            run.Facts = {63, TSex::Female, "kandydaci na kierowców"};
         if (settingsSent)
             run.Settings = TTestSettings{2, 90, THand::Left, TLayout::Random, 98};
         journal.Record(run);
@@ -425,6 +427,7 @@ void TestLabDb::forwardedEqualToLocal()
     QCOMPARE(lab[0].Settings, mine[0].Settings);
     QCOMPARE(lab[0].RecordedAt, mine[0].RecordedAt);
     QCOMPARE(lab[0].Subject, subject);
+    QCOMPARE(lab[0].Facts, mine[0].Facts);
     QCOMPARE(lab[0].Station, QString("stacja-1"));
 }
 
@@ -875,26 +878,34 @@ void TestLabDb::correctionsReachTheLaboratory()
         TJournal journal(FStations[0]->Journal);
         journal.CorrectSubject(std::vector<qint64>{1}, "K-010", "pomyłka przy wpisywaniu", "ola");
         journal.AttachNote(2, "badany zmęczony", "ola");
+        journal.CorrectFacts(std::vector<qint64>{2}, {58, TSex::Male, "instruktorzy"},
+                             std::vector<TCorrection::TField>{TCorrection::TField::Age, TCorrection::TField::Sex,
+                                                              TCorrection::TField::Group},
+                             "dane z dowodu", "ola");
     }
     FStations[0]->Forwarder->Nudge();
-    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run, subject, original_subject, note FROM runs"
-                                  " ORDER BY station, local_run"),
-                              (QList<QStringList>{{"A", "1", "K-010", "K-001", "NULL"},
-                                                  {"A", "2", "K-001", "NULL", "badany zmęczony"},
-                                                  {"B", "1", "K-001", "NULL", "NULL"},
-                                                  {"B", "2", "K-001", "NULL", "NULL"}}),
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_run, subject, original_subject, note, age, sex,"
+                                  " subject_group FROM runs ORDER BY station, local_run"),
+                              (QList<QStringList>{{"A", "1", "K-010", "K-001", "NULL", "NULL", "NULL", "NULL"},
+                                                  {"A", "2", "K-001", "NULL", "badany zmęczony", "58", "M",
+                                                   "instruktorzy"},
+                                                  {"B", "1", "K-001", "NULL", "NULL", "NULL", "NULL", "NULL"},
+                                                  {"B", "2", "K-001", "NULL", "NULL", "NULL", "NULL", "NULL"}}),
                               Patience);
     QCOMPARE(Lab("SELECT station, local_id, local_run, field, old, new, reason, operator FROM corrections"
                  " ORDER BY local_id"),
              (QList<QStringList>{{"A", "1", "1", "subject", "K-001", "K-010", "pomyłka przy wpisywaniu", "ola"},
-                                 {"A", "2", "2", "note", "NULL", "badany zmęczony", "", "ola"}}));
+                                 {"A", "2", "2", "note", "NULL", "badany zmęczony", "", "ola"},
+                                 {"A", "3", "2", "age", "NULL", "58", "dane z dowodu", "ola"},
+                                 {"A", "4", "2", "sex", "NULL", "M", "dane z dowodu", "ola"},
+                                 {"A", "5", "2", "subject_group", "NULL", "instruktorzy", "dane z dowodu", "ola"}}));
     // Sent again (an acknowledgement lost), a correction is kept once.
     QCOMPARE(Local(FStations[0]->Journal, "DELETE FROM forwarded_corrections"), QList<QStringList>{});
     FStations[0]->Forwarder->Nudge();
     QTRY_VERIFY_WITH_TIMEOUT(Local(FStations[0]->Journal, "SELECT count(*) FROM forwarded_corrections") ==
-                                 (QList<QStringList>{{"2"}}),
+                                 (QList<QStringList>{{"5"}}),
                              Patience);
-    QCOMPARE(Lab("SELECT count(*) FROM corrections"), QList<QStringList>{{"2"}});
+    QCOMPARE(Lab("SELECT count(*) FROM corrections"), QList<QStringList>{{"5"}});
 
     // The laboratory's history finds the run by its current code, whatever the case.
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
