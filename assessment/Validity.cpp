@@ -168,8 +168,7 @@ std::vector<std::string> ReasonTexts(const TValidity& validity, const TValidityT
         case TDoubtReason::Anticipations: {
             const auto& numbers = validity.Anticipations;
             texts.push_back(PolishCount((long long)numbers.size(), {"antycypacja", "antycypacje", "antycypacji"}) +
-                            (numbers.size() == 1 ? " (bodziec " : " (bodźce ") + Listed(numbers) +
-                            ") – próg: " +
+                            (numbers.size() == 1 ? " (bodziec " : " (bodźce ") + Listed(numbers) + ") – próg: " +
                             PolishCount(thresholds.DoubtfulAnticipations,
                                         {"odpowiedź szybsza", "odpowiedzi szybsze", "odpowiedzi szybszych"}) +
                             " niż " + SecondsText(thresholds.AnticipationBelow));
@@ -186,8 +185,8 @@ std::vector<std::string> ReasonTexts(const TValidity& validity, const TValidityT
         case TDoubtReason::Missed:
             texts.push_back("pominięto " + std::to_string(WholePercent(validity.Missed, validity.Presented)) +
                             " % bodźców (" + std::to_string(validity.Missed) + " z " +
-                            std::to_string(validity.Presented) + ") – próg: " +
-                            std::to_string(thresholds.DoubtfulMissedPercent) + " % bodźców");
+                            std::to_string(validity.Presented) +
+                            ") – próg: " + std::to_string(thresholds.DoubtfulMissedPercent) + " % bodźców");
             break;
         }
     }

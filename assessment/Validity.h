@@ -60,9 +60,9 @@ struct TValidity {
     int Presented = 0;  // stimuli of the table (the frame's records)
     int Answered = 0;
     int Missed = 0;
-    std::vector<int> Anticipations;  // stimulus numbers (1-based), ascending
-    std::vector<int> Lapses;         // stimulus numbers, ascending
-    int ThirdSize = 0;               // answered stimuli in each of the first and last thirds; 0: no thirds
+    std::vector<int> Anticipations;        // stimulus numbers (1-based), ascending
+    std::vector<int> Lapses;               // stimulus numbers, ascending
+    int ThirdSize = 0;                     // answered stimuli in each of the first and last thirds; 0: no thirds
     std::optional<double> FirstThirdMean;  // hundredths; nothing when too few answered to make thirds
     std::optional<double> LastThirdMean;
     std::optional<double> ChangePercent;  // 100 x (last - first) / first; positive = slower at the end

@@ -93,8 +93,7 @@ void TestValidity::assess_data()
     // Median 50: 100 is twice it, 101 above.
     QTest::newRow("twice the median is no lapse") << L{40, 50, 50, 100, 101} << L{} << L{} << L{5} << 5 << 0 << "L";
     // Median 45,5: 91 is twice it; a median rounded to 45 or 46 would miss or add one.
-    QTest::newRow("median between hundredths")
-        << L{30, 40, 45, 46, 91, 92} << L{} << L{} << L{6} << 6 << 0 << "L";
+    QTest::newRow("median between hundredths") << L{30, 40, 45, 46, 91, 92} << L{} << L{} << L{6} << 6 << 0 << "L";
     // The median of all answers, 45; without the anticipations it would be 55 and 91 no lapse.
     QTest::newRow("anticipations count in the median")
         << L{5, 5, 40, 50, 60, 91} << L{} << L{1, 2} << L{6} << 6 << 0 << "L";
@@ -169,8 +168,8 @@ void TestValidity::thirds_data()
     QTest::newRow("0,05 % is a change") << L{2000, 2000, 2001} << 1 << 2000.0 << 2001.0 << 1
                                         << "ostatnia tercja wolniejsza o 0,1 % niż pierwsza";
     QTest::newRow("0,04 % is none") << L{2500, 2500, 2501} << 1 << 2500.0 << 2501.0 << 0 << "bez zmian";
-    QTest::newRow("first third all 00,00") << L{0, 40, 45} << 1 << 0.0 << 45.0 << None
-                                           << "nie do oceny (średnia pierwszej tercji 0,00 s)";
+    QTest::newRow("first third all 00,00")
+        << L{0, 40, 45} << 1 << 0.0 << 45.0 << None << "nie do oceny (średnia pierwszej tercji 0,00 s)";
 }
 
 void TestValidity::thirds()
@@ -230,12 +229,10 @@ void TestValidity::texts_data()
     QTest::newRow("lapses, 1 of 8 is 13 %")
         << Repeated(7, 50) + L{150} << L{10, 3, 2, 10, 20} << doubtful
         << QStringList{"zahamowania w 13 % odpowiedzi (1 z 8) – próg: 10 % odpowiedzi dłuższych niż 2 × mediana"};
-    QTest::newRow("missed, 11 of 49 is 22 %")
-        << Repeated(38, 45) + Repeated(11, Missed) << L{} << doubtful
-        << QStringList{"pominięto 22 % bodźców (11 z 49) – próg: 20 % bodźców"};
-    QTest::newRow("nothing answered")
-        << Repeated(49, Missed) << L{} << doubtful
-        << QStringList{"pominięto 100 % bodźców (49 z 49) – próg: 20 % bodźców"};
+    QTest::newRow("missed, 11 of 49 is 22 %") << Repeated(38, 45) + Repeated(11, Missed) << L{} << doubtful
+                                              << QStringList{"pominięto 22 % bodźców (11 z 49) – próg: 20 % bodźców"};
+    QTest::newRow("nothing answered") << Repeated(49, Missed) << L{} << doubtful
+                                      << QStringList{"pominięto 100 % bodźców (49 z 49) – próg: 20 % bodźców"};
     QTest::newRow("every reason, in order")
         << L{5, 6, 7, 50, 50, 50, 200, Missed, Missed, 50} << L{10, 3, 3, 10, 20} << doubtful
         << QStringList{"3 antycypacje (bodźce 1, 2, 3) – próg: 3 odpowiedzi szybsze niż 0,10 s",
@@ -277,11 +274,12 @@ void TestValidity::thresholdProblems_data()
     QTest::newRow("the defaults") << L{10, 3, 2, 10, 20} << QStringList{};
     QTest::newRow("the least") << L{1, 1, 2, 1, 1} << QStringList{};
     QTest::newRow("the most") << L{99, 98, 10, 100, 100} << QStringList{};
-    QTest::newRow("below the least")
-        << L{0, 0, 1, 0, 0}
-        << QStringList{"granica antycypacji 0,00 s poza zakresem 0,01–0,99 s", "liczba antycypacji 0 poza zakresem 1–98",
-                       "krotność mediany 1 poza zakresem 2–10", "odsetek zahamowań 0 % poza zakresem 1–100 %",
-                       "odsetek pominięć 0 % poza zakresem 1–100 %"};
+    QTest::newRow("below the least") << L{0, 0, 1, 0, 0}
+                                     << QStringList{"granica antycypacji 0,00 s poza zakresem 0,01–0,99 s",
+                                                    "liczba antycypacji 0 poza zakresem 1–98",
+                                                    "krotność mediany 1 poza zakresem 2–10",
+                                                    "odsetek zahamowań 0 % poza zakresem 1–100 %",
+                                                    "odsetek pominięć 0 % poza zakresem 1–100 %"};
     QTest::newRow("above the most, and negative")
         << L{-5, 99, 11, 101, 20}
         << QStringList{"granica antycypacji -0,05 s poza zakresem 0,01–0,99 s",
