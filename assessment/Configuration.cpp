@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PolishPlural.h"
+
 namespace {
 
 template <std::size_t N>
@@ -41,7 +43,7 @@ std::vector<TConfiguration> AllConfigurations()
 std::string ConfigurationText(const TConfiguration& configuration)
 {
     std::string text = "PR " + std::to_string(configuration.Programme) + ", " +
-                       std::to_string(configuration.Stimuli) + " bodźców";
+                       PolishCount(configuration.Stimuli, {"bodziec", "bodźce", "bodźców"});
     if (configuration.Tempo)
         text += ", tempo " + std::to_string(*configuration.Tempo);
     return text;

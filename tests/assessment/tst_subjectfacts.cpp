@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "SubjectFacts.h"
+#include "SubjectFactsText.h"
 
 // The facts of a subject as they are typed, kept and compared: group labels cleaned and
 // cut by characters, not bytes; groups compare whatever their case, spacing and Polish
@@ -13,6 +14,9 @@ private slots:
     void cleanGroup();
     void groupsCompareFolded();
     void sexLetters();
+    void ageGrowsByWholeYears_data();
+    void ageGrowsByWholeYears();
+    void factsInWords();
 };
 
 void TestSubjectFacts::cleanGroup_data()
@@ -50,6 +54,37 @@ void TestSubjectFacts::sexLetters()
     QCOMPARE(SexFromLetter("X"), std::nullopt);
     QCOMPARE(SexLetter(TSex::Female), std::string_view("K"));
     QVERIFY(IsValidAge(10) && IsValidAge(110) && !IsValidAge(9) && !IsValidAge(111));
+}
+
+void TestSubjectFacts::ageGrowsByWholeYears_data()
+{
+    QTest::addColumn<QDate>("then");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("age");
+    QTest::newRow("same day") << QDate(2024, 6, 10) << QDate(2024, 6, 10) << 34;
+    QTest::newRow("a day short of a year") << QDate(2024, 6, 10) << QDate(2025, 6, 9) << 34;
+    QTest::newRow("a year to the day") << QDate(2024, 6, 10) << QDate(2025, 6, 10) << 35;
+    QTest::newRow("later in the month, earlier in the year") << QDate(2023, 3, 31) << QDate(2025, 2, 1) << 35;
+    QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2025, 2, 28) << 34;
+    QTest::newRow("after 29 February") << QDate(2024, 2, 29) << QDate(2025, 3, 1) << 35;
+    QTest::newRow("a clock set back") << QDate(2025, 6, 10) << QDate(2024, 6, 10) << 34;
+}
+
+void TestSubjectFacts::ageGrowsByWholeYears()
+{
+    QFETCH(QDate, then);
+    QFETCH(QDate, today);
+    QFETCH(int, age);
+    QCOMPARE(AgeOn(34, then, today), age);
+}
+
+void TestSubjectFacts::factsInWords()
+{
+    QCOMPARE(FactsText({34, TSex::Male, "kierowcy zawodowi"}), QString("34 lata, M, kierowcy zawodowi"));
+    QCOMPARE(FactsText({21, {}, ""}), QString("21 lat"));
+    QCOMPARE(FactsText({22, TSex::Female, ""}), QString("22 lata, K"));
+    QCOMPARE(FactsText({{}, {}, "instruktorzy"}), QString("instruktorzy"));
+    QCOMPARE(FactsText({}), QString());
 }
 
 QTEST_APPLESS_MAIN(TestSubjectFacts)

@@ -226,7 +226,7 @@ void TestLabProgress::windowReadsTheLaboratory()
     QCOMPARE(window.Shown->text(), QString("wczytywanie…"));
     // The newest run's configuration first.
     QTRY_COMPARE(window.Shown->text(), QString("badań: 1 z 4"));
-    QCOMPARE(window.ConfigurationBox->currentText(), QString("PR 1, 73 bodźców, tempo 70"));
+    QCOMPARE(window.ConfigurationBox->currentText(), QString("PR 1, 73 bodźce, tempo 70"));
     window.ConfigurationBox->setCurrentIndex(0);
     emit window.ConfigurationBox->activated(0);
     QCOMPARE(window.Table->rowCount(), 4);

@@ -177,7 +177,7 @@ void TestProgressWindows::subjectsRunsFromTheHistoryAcrossACorrection()
     QCOMPARE(window->windowTitle(), QString("Przebieg badanego K-001"));
     QCOMPARE(Items(window->SourceBox), QStringList{"dziennik tej stacji"});
     QCOMPARE(Items(window->ConfigurationBox),
-             (QStringList{"wszystkie", "PR 1, 49 bodźców, tempo 50", "PR 2, 73 bodźców"}));
+             (QStringList{"wszystkie", "PR 1, 49 bodźców, tempo 50", "PR 2, 73 bodźce"}));
     // The newest run's configuration first: the corrected run is among its runs, the
     // other subject's is not.
     QCOMPARE(window->ConfigurationBox->currentIndex(), 1);
@@ -229,7 +229,7 @@ void TestProgressWindows::runWindowShowsItsConfiguration()
     run->ButtonPrzebieg->click();
     auto* window = FForm->findChild<TProgressWindow*>("ProgressWindow");
     QVERIFY(window);
-    QCOMPARE(window->ConfigurationBox->currentText(), QString("PR 2, 73 bodźców"));
+    QCOMPARE(window->ConfigurationBox->currentText(), QString("PR 2, 73 bodźce"));
     QCOMPARE(Column(window->Table, 2), QStringList{"3"});
     QVERIFY(window->Band->text().contains("nie ma normy"));
 }
