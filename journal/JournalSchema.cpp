@@ -186,6 +186,14 @@ QStringList SubjectFactsStatements()
                "CREATE TRIGGER first_runs_facts_corrected AFTER UPDATE OF age, sex, subject_group ON runs BEGIN"
                " UPDATE first_runs SET age = NEW.age, sex = NEW.sex, subject_group = NEW.subject_group"
                " WHERE run = NEW.run; END",
+               // A norm table may be for a group: an age band (whole years, inclusive, an
+               // open end NULL), a sex, a group of subjects; NULL for any. Each score names
+               // the table, or the laboratory's stratum, that made it.
+               "ALTER TABLE norm_rows ADD COLUMN age_from INTEGER",
+               "ALTER TABLE norm_rows ADD COLUMN age_to INTEGER",
+               "ALTER TABLE norm_rows ADD COLUMN sex TEXT",
+               "ALTER TABLE norm_rows ADD COLUMN subject_group TEXT",
+               "ALTER TABLE scores ADD COLUMN stratum TEXT",
            };
 }
 

@@ -151,6 +151,12 @@ QStringList SubjectFactsStatements()
                " WHERE station = NEW.station AND local_run = NEW.local_run; RETURN NULL; END $$",
                "CREATE TRIGGER first_runs_facts_corrected AFTER UPDATE OF age, sex, subject_group ON runs"
                " FOR EACH ROW EXECUTE FUNCTION first_runs_facts_corrected()",
+               // A norm table may be for a group: an age band (whole years, inclusive, an
+               // open end NULL), a sex, a group of subjects; NULL for any. Each score names
+               // the table, or the laboratory's stratum, that made it.
+               "ALTER TABLE norm_rows ADD COLUMN age_from integer, ADD COLUMN age_to integer, ADD COLUMN sex text,"
+               " ADD COLUMN subject_group text",
+               "ALTER TABLE scores ADD COLUMN stratum text",
                "CREATE OR REPLACE VIEW run_summary AS SELECT station, local_run AS run, recorded_at, subject,"
                " original_subject, operator, programme, tempo, hand, layout, stimuli, status, total_time, errors,"
                " correct, answered, missed, round(longest / 100.0, 2) AS longest_s,"
