@@ -165,6 +165,8 @@ void TestChartPage::realRunWithMissedStimuli()
     Press("BitBtn_Los49");
     ChangeShownTable([](TShownTable& table) {
         table.Times[0] = "-----";
+        // The demonstration's times are random; a slot's bar is only certain at a set time.
+        table.Times[1] = "02,00";
         table.Times[2] = "-----";
         table.Mean = "--,--";
     });
