@@ -22,6 +22,7 @@
 #include "StationTile.h"
 #include "TestLabServer.h"
 #include "TestMoment.h"
+#include "TestPatience.h"
 #include "TestSpawn.h"
 #include "TestSqlFile.h"
 #include "UnitForm.h"
@@ -63,7 +64,6 @@ private:
 
 namespace {
 
-constexpr int Patience = 30000;
 // Each state is on the board within a second on a quiet machine; the bound is generous,
 // for sanitizers and busy machines: the benchmark measures the delay.
 constexpr qint64 Soon = 3000;
@@ -346,7 +346,7 @@ void TestBoard::everyStateReachesTheBoard()
     QVERIFY(closed > 0);
     delays << QString("stacja-A closed %1 ms").arg(closed - closing);
     QVERIFY(closed - closing < Soon);
-    QCOMPARE(WaitFor(a.Pid, 10000), 0);
+    QCOMPARE(WaitFor(a.Pid, Patience), 0);
     a.Pid = -1;
     qInfo("from the console's state to the board: %s", qPrintable(delays.join("; ")));
     QCOMPARE(FBoard->TileCount(), 2);
