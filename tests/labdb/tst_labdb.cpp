@@ -135,9 +135,11 @@ const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
 const TForwardTiming Unpolled{50ms, 400ms, 1h, 50};
 // The same, and a server that does not answer is given up after 1 s, cut off 2 s later.
 const TForwardTiming Impatient{50ms, 400ms, 1h, 50, 1000ms};
-// A console that closes waits for a silent server no longer than libpq's connection
-// timeout, 2 s; before, it waited as long as the server kept silent.
-constexpr qint64 Closing = 5000;
+// A console that closes, or a forwarder that ends, while the server keeps silent waits
+// for it no longer than libpq's connection timeout, 2 s. One that waited for the server's
+// answer would wait for the whole answer limit, so ending before it tells that it did
+// not, however busy the machine; how soon it ended is printed.
+constexpr qint64 Closing = TForwardTiming{}.Answer.count();
 
 // libpq looks the password up by the port it connects to: the relays' ports get the
 // server's password too, while the object lives.
