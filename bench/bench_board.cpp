@@ -2,21 +2,26 @@
 // through publishers of their own (in a process of their own, as the stations are other
 // computers), and the board follows them: the delay from a station's change to the
 // board's tile showing it (median, 99th percentile; goal: 99th under 500 ms), and what
-// the board costs (CPU of its process). Each state carries the moment it was made in its
-// subject's code, on the steady clock every process of this computer shares. Runs
-// beside a throwaway PostgreSQL server: bench/run starts it with scripts/with-postgres.
+// the board costs (CPU of its process); then the stations close one after another, as
+// their consoles do, and the delay from each closing to its tile saying so. Each state
+// carries the moment it was made in its subject's code, on the steady clock every
+// process of this computer shares. Runs beside a throwaway PostgreSQL server: bench/run
+// starts it with scripts/with-postgres.
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 #include "Application.h"
@@ -46,7 +51,8 @@ QString StationName(int station)
 }
 
 // The stations: each changes its state once a second, one after another through the
-// second, for as long as asked.
+// second, until the measurer closes their standard input (at the latest after seconds);
+// then each closes as a console does, its last state stamped with the moment.
 int Play(int stations, int seconds)
 {
     TLabDatabase(TLabAddress::Parse(TestLabServer::Uri())).Open();
@@ -77,7 +83,23 @@ int Play(int stations, int seconds)
     });
     tick.start();
     QTimer::singleShot(seconds * 1000, &tick, [] { QCoreApplication::quit(); });
-    return QCoreApplication::exec();
+    QSocketNotifier closing(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&closing, &QSocketNotifier::activated, &closing, [&closing] {
+        closing.setEnabled(false);
+        QCoreApplication::quit();
+    });
+    const int status = QCoreApplication::exec();
+    tick.stop();
+    for (int station = 0; station < stations; ++station) {
+        TStationState state;
+        state.Station = StationName(station);
+        state.Operator = "ola";
+        state.Activity = TStationActivity::Closed;
+        state.Since = TStationState::TClock::now();
+        state.Subject = QString::number(SteadyMoment());
+        publishers[std::size_t(station)]->Finish(state);
+    }
+    return status;
 }
 
 int Measure(int stations, int seconds, const char* self)
@@ -97,6 +119,7 @@ int Measure(int stations, int seconds, const char* self)
     bool measuring = false;
     std::map<QString, QString> shown;
     std::vector<double> delays;
+    std::map<QString, double> closings;
     QObject::connect(&board, &TBoardWindow::Updated, &board, [&] {
         const qint64 now = SteadyMoment();
         for (int station = 0; station < stations; ++station) {
@@ -107,15 +130,29 @@ int Measure(int stations, int seconds, const char* self)
             if (tile->Subject->text() == last)
                 continue;
             last = tile->Subject->text();
-            if (measuring)
-                delays.push_back(double(now - last.section(' ', 1).toLongLong()));
+            const double delay = double(now - last.section(' ', 1).toLongLong());
+            if (tile->State->text().startsWith("konsola zamknięta"))
+                closings.emplace(StationName(station), delay);
+            else if (measuring)
+                delays.push_back(delay);
         }
     });
-    const pid_t player = Spawn(self, {PlayStations, QString::number(stations),
-                                      QString::number(seconds + (StartPatienceMs + WarmUpMs) / 1000)});
-    if (player < 0)
+    int toPlayer[2];
+    if (pipe2(toPlayer, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make a pipe to the stations");
+    const pid_t player = SpawnWith(self,
+                                   {PlayStations, QString::number(stations),
+                                    QString::number(seconds + (StartPatienceMs + WarmUpMs) / 1000)},
+                                   toPlayer[0], -1);
+    close(toPlayer[0]);
+    if (player < 0) {
+        close(toPlayer[1]);
         throw std::runtime_error("cannot start the stations");
-    const auto stop = [player] {
+    }
+    const auto stop = [player, &toPlayer] {
+        if (toPlayer[1] >= 0)
+            close(toPlayer[1]);
+        toPlayer[1] = -1;
         kill(player, SIGTERM);
         WaitFor(player, 10000);
     };
@@ -127,9 +164,19 @@ int Measure(int stations, int seconds, const char* self)
     measuring = true;
     const TCpuLoad load = MeasureEventLoop(seconds);
     measuring = false;
+    // The stations close: the end of their input tells them.
+    close(toPlayer[1]);
+    toPlayer[1] = -1;
+    const bool allClosed =
+        RunEventLoopUntil([&] { return closings.size() == std::size_t(stations); }, StartPatienceMs);
     stop();
     if (delays.empty())
         throw std::runtime_error("the board showed no change");
+    if (!allClosed)
+        throw std::runtime_error("the board did not show every station closed");
+    std::vector<double> closingDelays;
+    for (const auto& [station, delay] : closings)
+        closingDelays.push_back(delay);
 
     const double median = Percentile(delays, 0.5);
     const double p99 = Percentile(delays, 0.99);
@@ -141,10 +188,16 @@ int Measure(int stations, int seconds, const char* self)
         median, p99, Percentile(delays, 1.0), delays.size(), GoalMs, p99 < GoalMs ? "goal met" : "GOAL MISSED");
     std::printf("  the board's CPU: %.1f %% of one core (window's thread %.1f ms, the rest %.1f ms)\n", load.Percent(),
                 load.UiThreadMs, load.ProcessMs - load.UiThreadMs);
+    const double closingMedian = Percentile(closingDelays, 0.5);
+    const double closingMax = Percentile(closingDelays, 1.0);
+    std::printf("  from a station's closing to its tile: median %.1f ms, max %.1f ms (%zu stations)\n", closingMedian,
+                closingMax, closingDelays.size());
     std::printf(
         "{\"benchmark\":\"bench_board\",\"stations\":%d,\"changes\":%zu,\"delay_median_ms\":%.1f,"
-        "\"delay_p99_ms\":%.1f,\"cpu_percent\":%.2f,\"goal_met\":%s}\n",
-        stations, delays.size(), median, p99, load.Percent(), p99 < GoalMs ? "true" : "false");
+        "\"delay_p99_ms\":%.1f,\"closing_median_ms\":%.1f,\"closing_max_ms\":%.1f,\"cpu_percent\":%.2f,"
+        "\"goal_met\":%s}\n",
+        stations, delays.size(), median, p99, closingMedian, closingMax, load.Percent(),
+        p99 < GoalMs ? "true" : "false");
     return 0;
 }
 

@@ -29,6 +29,7 @@
 #include "SubjectField.h"
 #include "SqlRows.h"
 #include "TestLabServer.h"
+#include "TestPatience.h"
 #include "TestSpawn.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
@@ -114,7 +115,7 @@ void TestAssessedRun::initTestCase()
     QString ports;
     QElapsedTimer waited;
     waited.start();
-    while (ports.isEmpty() && !waited.hasExpired(10000)) {
+    while (ports.isEmpty() && !waited.hasExpired(Patience)) {
         QThread::msleep(50);
         QFile printed(log);
         if (printed.open(QIODevice::ReadOnly))
@@ -146,7 +147,7 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     TForm1 form{QStringList{}};
     form.show();
     const auto button = [&](const char* name) { return FormControl<QPushButton>(form, name); };
-    QTRY_VERIFY_WITH_TIMEOUT(button("ButtonStart")->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(button("ButtonStart")->isEnabled(), Patience);
     FormControl<QRadioButton>(form, "RB_PR1")->setChecked(true);
     FormControl<QRadioButton>(form, "RB_TEMP30")->setChecked(true);
     FormControl<QRadioButton>(form, "RB_BODZ49")->setChecked(true);
@@ -196,7 +197,7 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     const QList<QStringList> journal = Select("QSQLITE", scoresOfTheRun, {shown.Station, shown.Run});
     QCOMPARE(journal.size(), 2);
     QCOMPARE(journal[1], (QStringList{SetName, "1", "sredni_czas", sten, "1"}));
-    QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run}).size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run}).size(), 2, Patience);
     QCOMPARE(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run})[1],
              (QStringList{SetName, "1", "sredni_czas", sten, "true"}));
 
@@ -206,7 +207,7 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QVERIFY(correct && correct->Sten);
     QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", "SELECT measure, sten FROM station_states WHERE station = ?",
                                      {shown.Station}),
-                              (QList<QStringList>{{"poprawne", QString::number(*correct->Sten)}}), 30000);
+                              (QList<QStringList>{{"poprawne", QString::number(*correct->Sten)}}), Patience);
 
     // The laboratory's own norms, from the laboratory database, once the run is there.
     TScoringRequest request;
@@ -214,7 +215,7 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     request.Choice = {TNormChoice::TKind::Laboratory, {}};
     form.Assessment().Score(request);
     QTRY_VERIFY_WITH_TIMEOUT(window->Ocena->Norm->text().startsWith("Norma: normy pracowni (baza laboratorium)"),
-                             30000);
+                             Patience);
     // The laboratory's one subject is left out of their own group: there is none.
     QCOMPARE(window->Ocena->Scores->item(0, TRunAssessment::Word)->text(), QString("brak grupy"));
 }

@@ -31,6 +31,7 @@
 #include "Session.h"
 #include "SubjectField.h"
 #include "TestFrame.h"
+#include "TestPatience.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
@@ -248,7 +249,7 @@ void TestAssessment::runIsScoredOnceRecorded()
     // Recorded at once; scored once the result has been presented.
     QVERIFY(run.Run > 0);
     QVERIFY(!FForm->Session().ShownRun()->Scoring);
-    QTRY_VERIFY(FForm->Session().ShownRun()->Scoring);
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->Session().ShownRun()->Scoring, Patience);
     QCOMPARE(TJournalScorings(FForm->Journal().Journal()).Newest(run.Run)->Id,
              FForm->Session().ShownRun()->Scoring->Id);
 
@@ -272,7 +273,7 @@ void TestAssessment::failedScoringIsToldAndTheRunKept()
 {
     Choose("PR1-49-30", "norma:Nie ma takiej");
     const TJournalRun run = Receive("K-1", 48, 42);
-    QTRY_COMPARE(Told().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Told().size(), 1, Patience);
     QCOMPARE(Told().at(0), QString("Nie oceniono badania nr %1: w dzienniku nie ma normy „Nie ma takiej”.\n\nWynik "
                                    "badania jest zapisany w dzienniku; ocenę można powtórzyć w oknie badania "
                                    "przyciskiem „Oceń ponownie…”.")
@@ -289,7 +290,7 @@ void TestAssessment::scoredAgainFromTheRunWindow()
     QVERIFY(OpenNorms()->Import(Excel()));
     Choose("PR1-49-30", "norma:" + SetName);
     const TJournalRun run = Receive("K-1", 48, 42);
-    QTRY_VERIFY(FForm->Session().ShownRun()->Scoring);
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->Session().ShownRun()->Scoring, Patience);
     TRunWindow* window = FForm->Journal().ShowRun(FForm->Journal().Journal().Load(std::vector<qint64>{run.Run}).at(0));
 
     QStringList offered;
@@ -302,7 +303,8 @@ void TestAssessment::scoredAgainFromTheRunWindow()
     });
     window->Ocena->ButtonOcen->click();
     QCOMPARE(offered, (QStringList{"normy pracowni", SetName + ", wersja 1"}));
-    QTRY_VERIFY(window->Ocena->Norm->text().startsWith("Norma: normy pracowni (dziennik stacji)"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->Ocena->Norm->text().startsWith("Norma: normy pracowni (dziennik stacji)"),
+                             Patience);
     QCOMPARE(window->Ocena->Scores->rowCount(), 9);
     QCOMPARE(Row(window->Ocena->Scores, 0).mid(2, 3), (QStringList{"", "", "brak grupy"}));
     // Both kept; the run shown by the main window follows the newest.

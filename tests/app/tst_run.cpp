@@ -15,6 +15,7 @@
 #include "Seriall_Unit.h"
 #include "Session.h"
 #include "TestFrame.h"
+#include "TestPatience.h"
 #include "TestPorts.h"
 #include "UnitForm.h"
 
@@ -60,9 +61,9 @@ private:
     T* Control(const char* name) const { return FormControl<T>(*FForm, name); }
     TStringGrid* Grid() const { return Control<TStringGrid>("StringGridWYN"); }
     void Start();
-    std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
+    std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = Patience) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
     void Send(const std::vector<std::uint8_t>& bytes, const QString& port = "COM1") { QVERIFY((*FPorts)[port].Write(bytes)); }
-    bool ReaderEnded() const { return FForm->Reader() && FForm->Reader()->Wait(2000); }
+    bool ReaderEnded() const { return FForm->Reader() && FForm->Reader()->Wait(Patience); }
     QStringList Column(int col) const;
     QStringList ShownSummary() const;
 
@@ -197,7 +198,7 @@ void TestRun::wholeRun()
     frame[321] = 0xFF;  // a single 0xFF is a number
     frame[322] = 3;
     Send(frame);
-    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), Patience);
 
     QCOMPARE(FShown->size(), 1);
     QCOMPARE(Column(0), (QStringList{"1", "2", "3", "4"}));
@@ -231,7 +232,7 @@ void TestRun::frameInManyChunks()
         Send({frame.begin() + std::ptrdiff_t(at), frame.begin() + std::ptrdiff_t(std::min(at + 7, frame.size()))});
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, Patience);
     QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(frame));
 }
 
@@ -254,7 +255,7 @@ void TestRun::noiseBeforeTheFrame()
     const auto frame = TestFrame();
     stream.insert(stream.end(), frame.begin(), frame.end());
     Send(stream);
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, Patience);
     QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(frame));
 }
 
@@ -270,7 +271,7 @@ void TestRun::frameFromBeforeStartIsNeverPresented()
     QCOMPARE(FShown->size(), 0);
     const auto own = TestFrame(2, {{0, 22}, {0, 33}});
     Send(own);
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, Patience);
     QCOMPARE(qvariant_cast<TTestResults>(FShown->at(0).at(0)), *DecodeFrame(own));
     const QList<TJournalRun> frames = Receptions(receptions, false);
     QCOMPARE(frames.size(), 1);
@@ -285,12 +286,12 @@ void TestRun::damagedFrameIsReportedOnce()
         reports << qobject_cast<QMessageBox*>(dialog)->text();
         dialog->close();
     };
-    WhenModalAppears(answer, 6000);
+    WhenModalAppears(answer);
     Start();
     auto frame = TestFrame();
     frame[313] = 0x00;  // a broken marker
     Send(frame);
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, Patience);
     QVERIFY2(reports[0].contains("uszkodzone") && reports[0].contains("328") && reports[0].contains("NOWY"),
              qPrintable(reports[0]));
     const QList<TJournalRun> damaged = Receptions(receptions, true);
@@ -349,14 +350,14 @@ void TestRun::shorterResultAfterLonger()
     std::vector<TestFrameRecord> many(98, {0, 50});
     Start();
     Send(TestFrame(98, many));
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, Patience);
     QCOMPARE(Grid()->RowCount(), 99);
 
     Control("NOWY")->click();
     Wire(1);
     Start();
     Send(TestFrame(0, {}));
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, Patience);
     QCOMPARE(Grid()->RowCount(), 1);
     QCOMPARE(Grid()->Cell(1, 0), QString("CZAS [SEK,SET]"));
 }
@@ -374,7 +375,7 @@ void TestRun::hangUpMidFrame()
         dialog->close();
     });
     (*FPorts)["COM1"].CloseMaster();
-    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), Patience);
     QVERIFY2(report.contains("COM1") && report.contains("utracone") && report.contains(" Port COM"),
              qPrintable(report));
     QVERIFY(ReaderEnded());
@@ -410,7 +411,7 @@ void TestRun::commandOnADeadLine()
         dialog->close();
     });
     FForm->findChild<QPushButton*>(command)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), Patience);
     QVERIFY2(report.contains("COM1") && report.contains("utracone") && report.contains(" Port COM"),
              qPrintable(report));
     QTest::qWait(300);
@@ -431,7 +432,7 @@ void TestRun::portPickedDuringARun()
     QVERIFY(!FForm->Reader()->IsFinished());
     // The wait goes on on the new port.
     Send(TestFrame(), "COM2");
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 1, Patience);
 
     // START again while... a second run on COM2; the old reader has ended.
     Control("NOWY")->click();
@@ -441,7 +442,7 @@ void TestRun::portPickedDuringARun()
     Control("ButtonStart")->click();                      // enabled again: the running reader is replaced
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     Send(TestFrame());
-    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), 2, Patience);
     QTest::qWait(100);
     QCOMPARE(FShown->size(), 2);
 }
@@ -488,7 +489,8 @@ void TestRun::runTimeIsShown()
     Start();
     QVERIFY(!Control<QLabel>("LabelCzasBadania")->isHidden());
     QCOMPARE(Control<QLabel>("LabelCzasBadania")->text(), QString("00:00 / 01:24"));  // 98 stimuli at 70 a minute
-    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>("LabelCzasBadania")->text(), QString("00:01 / 01:24"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>("LabelCzasBadania")->text(), QString("00:01 / 01:24"),
+                              Patience);
     Control("NOWY")->click();
     QVERIFY(Control<QLabel>("LabelCzasBadania")->isHidden());
 
@@ -524,12 +526,12 @@ void TestRun::focusNeverFallsOnNowy()
     } else {
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(!FForm->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->isActiveWindow(), Patience);
         QCOMPARE(FForm->focusWidget(), Control("ButtonStart"));
         Control("ButtonStart")->click();
         other.close();
         FForm->activateWindow();
-        QTRY_VERIFY(FForm->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(FForm->isActiveWindow(), Patience);
     }
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     QVERIFY(FForm->focusWidget() != Control("NOWY"));
@@ -599,7 +601,7 @@ void TestRun::nowyAndClosingDuringTheAttention()
     FForm->show();
     Start();
     Send(TestFrame());
-    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), Patience);
     QVERIFY(!FForm->isVisible());
     QVERIFY(Control("ButtonStart")->isEnabled());
     QCOMPARE(FShown->size(), 1);
@@ -609,7 +611,7 @@ void TestRun::gridCellPainting()
 {
     Start();
     Send(TestFrame(2, {{1, 2}, {0xFF, 0xFF}}));
-    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control("BtnWYN")->isEnabled(), Patience);
     FForm->show();
     Control("BtnWYN")->click();
     const QImage image = Grid()->viewport()->grab().toImage();

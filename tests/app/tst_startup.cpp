@@ -8,6 +8,7 @@
 
 #include "AppTestMain.h"
 #include "ConsoleCommandLine.h"
+#include "TestPatience.h"
 #include "Version.h"
 
 class TestStartup : public QObject {
@@ -88,7 +89,7 @@ void TestStartup::answersWithoutDisplay()
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(VELMORA_PROGRAM, {argument});
-    QVERIFY(program.waitForFinished(10'000));
+    QVERIFY(program.waitForFinished(Patience));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).section('\n', 0, 0), firstLine);
@@ -116,7 +117,7 @@ void TestStartup::importsNormsWithoutDisplay()
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(VELMORA_PROGRAM, arguments);
-        program.waitForFinished(10'000);
+        program.waitForFinished(Patience);
         return std::tuple{program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
                           QString::fromUtf8(program.readAllStandardError())};
     };

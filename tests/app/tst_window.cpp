@@ -17,6 +17,7 @@
 #include "FormControl.h"
 #include "HelpSection.h"
 #include "Journal.h"
+#include "TestPatience.h"
 #include "UnitForm.h"
 #include "WindowHelp.h"
 #include "WindowJournal.h"
@@ -343,7 +344,7 @@ void TestWindow::blinkPhases()
 
     // The real timer drives the same handler.
     QSignalSpy ticks(Timer(), &QTimer::timeout);
-    QVERIFY(ticks.wait(2000));
+    QVERIFY(ticks.wait(Patience));
     EndRun();
 }
 

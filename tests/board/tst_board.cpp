@@ -22,6 +22,7 @@
 #include "StationTile.h"
 #include "TestLabServer.h"
 #include "TestMoment.h"
+#include "TestPatience.h"
 #include "TestSpawn.h"
 #include "TestSqlFile.h"
 #include "UnitForm.h"
@@ -31,9 +32,10 @@ using namespace std::chrono_literals;
 
 // The board on a real PostgreSQL server (scripts/with-postgres), as the board's
 // read-only role: consoles in processes of their own, each with a simulated apparatus
-// (velmora-sim), publish what they do; the board shows each state soon after, tells a
-// killed console as silent, and goes on by itself, as the consoles do, after the server
-// is stopped and started again.
+// (velmora-sim), publish what they do; the board shows each state, tells a killed
+// console as silent, and goes on by itself, as the consoles do, after the server is
+// stopped and started again. How soon a state reaches the board is bench_board's to
+// measure: these tests wait for it as long as only a hang would take.
 class TestBoard : public QObject {
     Q_OBJECT
 
@@ -63,10 +65,6 @@ private:
 
 namespace {
 
-constexpr int Patience = 30000;
-// Each state is on the board within a second on a quiet machine; the bound is generous,
-// for sanitizers and busy machines: the benchmark measures the delay.
-constexpr qint64 Soon = 3000;
 // The board's wait for a heartbeat, and the consoles' beat, in the tests that need them
 // quick.
 constexpr auto QuickSilence = 2000ms;
@@ -277,9 +275,9 @@ void TestBoard::boardRoleReadsTheStatesOnly()
     QSqlDatabase::removeDatabase("board-role");
 }
 
-// Two consoles against their simulators, each state on the board soon after the console
-// entered it: ready, settings sent, a run, its result (with the run's number and main
-// figure), NOWY; a damaged reception and a lost line; a console closed.
+// Two consoles against their simulators, each state the console entered on the board:
+// ready, settings sent, a run, its result (with the run's number and main figure), NOWY;
+// a damaged reception and a lost line; a console closed. The delays are printed.
 void TestBoard::everyStateReachesTheBoard()
 {
     FBoard = std::make_unique<TBoardWindow>(BoardUri(), DefaultSilence, QuickTiming);
@@ -320,7 +318,6 @@ void TestBoard::everyStateReachesTheBoard()
                                        (tile ? tile->State->text() + " " + tile->Result->text() : "nothing")));
         QVERIFY(entered > 0);
         delays << QString("%1 %2 %3 ms").arg(station, QString::fromLatin1(told)).arg(shown - entered);
-        QVERIFY2(shown - entered < Soon, qPrintable(delays.last()));
     };
     for (const TStep& step : steps) {
         if (!step.Command.isEmpty())
@@ -345,8 +342,7 @@ void TestBoard::everyStateReachesTheBoard()
     const qint64 closed = ShownAt("stacja-A", "konsola zamknięta", "Ostatni wynik: nr 1");
     QVERIFY(closed > 0);
     delays << QString("stacja-A closed %1 ms").arg(closed - closing);
-    QVERIFY(closed - closing < Soon);
-    QCOMPARE(WaitFor(a.Pid, 10000), 0);
+    QCOMPARE(WaitFor(a.Pid, Patience), 0);
     a.Pid = -1;
     qInfo("from the console's state to the board: %s", qPrintable(delays.join("; ")));
     QCOMPARE(FBoard->TileCount(), 2);

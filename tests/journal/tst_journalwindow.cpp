@@ -37,6 +37,7 @@
 #include "Session.h"
 #include "SubjectField.h"
 #include "TestFrame.h"
+#include "TestPatience.h"
 #include "TestPorts.h"
 #include "StationIdentity.h"
 #include "UnitForm.h"
@@ -86,7 +87,7 @@ private:
     void MakeForm();
     // PRZEŚLIJ PARAMETRY (unless settings is empty), START, the frame, the presentation.
     void Run(const std::vector<std::uint8_t>& frame, const QList<int>& settings = {1, 30, 0, 0, 49});
-    std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = 2000) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
+    std::vector<std::uint8_t> Wire(std::size_t count, int timeoutMs = Patience) { return (*FPorts)["COM1"].Read(count, timeoutMs); }
     QStringList Presentation() const;
     // The figures the results show (a count its programme hides as hidden) and the table.
     QStringList ShownResults() const;
@@ -194,7 +195,7 @@ void TestJournalWindow::Run(const std::vector<std::uint8_t>& frame, const QList<
     Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     QVERIFY((*FPorts)["COM1"].Write(frame));
-    QTRY_VERIFY_WITH_TIMEOUT(FShown->size() == shown + 1 && Control("BtnWYN")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(FShown->size() == shown + 1 && Control("BtnWYN")->isEnabled(), Patience);
 }
 
 // Everything a presentation writes or shows, as text.
@@ -336,7 +337,7 @@ void TestJournalWindow::oversizedPreferencesSetAside()
     }
     QVERIFY(QFileInfo(PreferencesPath()).size() > 512 * 1024);
     MakeForm();
-    QTRY_COMPARE(Told().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Told().size(), 1, Patience);
     QVERIFY2(Told().front().contains("Odłożono go jako"), qPrintable(Told().front()));
     QVERIFY(!QFileInfo::exists(PreferencesPath()));
     QCOMPARE(FForm->Journal().Subject->Code(), QString());
@@ -345,7 +346,8 @@ void TestJournalWindow::oversizedPreferencesSetAside()
 
     QTest::keyClicks(FForm->Journal().Subject->Edit, "K-10");
     QVERIFY(!QFileInfo::exists(PreferencesPath()));  // not a write per key
-    QTRY_COMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(), QString("K-10"));
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(),
+                              QString("K-10"), Patience);
     QDir(QFileInfo(PreferencesPath()).absolutePath()).remove(aside.front());
 }
 
@@ -418,13 +420,13 @@ void TestJournalWindow::runRecordedAsSent()
 void TestJournalWindow::damagedReceptionRecorded()
 {
     FForm->Journal().Subject->Edit->setText("D");
-    WhenModalAppears([](QWidget* dialog) { dialog->close(); }, 6000);
+    WhenModalAppears([](QWidget* dialog) { dialog->close(); });
     Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     auto frame = TestFrame();
     frame[313] = 0x00;  // a broken marker
     QVERIFY((*FPorts)["COM1"].Write(frame));
-    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), std::size_t(1), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(Recorded().size(), std::size_t(1), Patience);
 
     const TJournalRun run = Recorded()[0];
     QVERIFY(run.IsDamaged());
@@ -445,7 +447,7 @@ void TestJournalWindow::journalThatCannotBeWrittenKeepsTheResult()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
     MakeForm();
     const QString path = QDir::toNativeSeparators(FForm->Journal().Journal().Path());
-    QTRY_COMPARE(Told().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Told().size(), 1, Patience);
     QVERIFY2(Told()[0].contains(path) && Told()[0].contains("nie można utworzyć folderu"), qPrintable(Told()[0]));
 
     FForm->Journal().Subject->Edit->setText("Ósemka");
@@ -486,7 +488,7 @@ void TestJournalWindow::damagedJournalSetAsideAndTold()
     file.write(QByteArray("to nie jest baza danych\n").repeated(100));
     file.close();
     MakeForm();
-    QTRY_COMPARE(Told().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Told().size(), 1, Patience);
     QVERIFY2(Told()[0].contains("uszkodzony") && Told()[0].contains(".uszkodzony-"), qPrintable(Told()[0]));
     Run(TestFrame());
     QCOMPARE(Told().size(), 1);
@@ -590,7 +592,7 @@ void TestJournalWindow::pokazKeepsOneWindowPerRun()
     QVERIFY2(other->Header->text().startsWith("Stacja lab-2, nr 1, "), qPrintable(other->Header->text()));
 
     other->ButtonZamknij->click();
-    QTRY_COMPARE(RunWindows().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(RunWindows().size(), 2, Patience);
     FForm->Journal().ShowRun(elsewhere);
     QCOMPARE(RunWindows().size(), 3);
 
@@ -751,7 +753,7 @@ void TestJournalWindow::killedConsoleKeepsTheResult()
     console.setProcessEnvironment(environment);
     console.start(JOURNAL_CONSOLE, {});
     const auto waitForLine = [&](const QByteArray& line) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         while (!console.canReadLine() && !deadline.hasExpired())
             console.waitForReadyRead(100);
         return console.readLine().trimmed() == line;
@@ -762,7 +764,7 @@ void TestJournalWindow::killedConsoleKeepsTheResult()
     QVERIFY(ports["COM1"].Write(frame));
     QVERIFY(waitForLine("presented"));
     console.kill();
-    QVERIFY(console.waitForFinished(5000));
+    QVERIFY(console.waitForFinished(Patience));
 
     TJournal journal(home.filePath("data/Velmora/wyniki.sqlite"));
     const std::vector<TJournalRun> runs = journal.Load(std::vector<qint64>{1});
@@ -789,7 +791,7 @@ void TestJournalWindow::signalledConsoleLeavesUnrecordedInFiles()
     console.setProcessEnvironment(environment);
     console.start(JOURNAL_CONSOLE, {});
     const auto waitForLine = [&](const QByteArray& line) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         while (!console.canReadLine() && !deadline.hasExpired())
             console.waitForReadyRead(100);
         return console.readLine().trimmed() == line;
@@ -799,7 +801,7 @@ void TestJournalWindow::signalledConsoleLeavesUnrecordedInFiles()
     QVERIFY(ports["COM1"].Write(TestFrame()));
     QVERIFY(waitForLine("presented"));
     console.terminate();
-    QVERIFY(console.waitForFinished(10000));
+    QVERIFY(console.waitForFinished(Patience));
     QCOMPARE(console.exitStatus(), QProcess::NormalExit);
 
     const QString folder = home.filePath("data/Velmora/niezapisane");
@@ -837,7 +839,8 @@ void TestJournalWindow::preferencesAndExportsAreTheUsersAlone()
     QCOMPARE(Mode(folder), 0700);
     QCOMPARE(Mode(PreferencesPath()), 0600);
     FForm->Journal().Subject->Edit->setText("K-12");
-    QTRY_COMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(), QString("K-12"));
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings(PreferencesPath(), QSettings::IniFormat).value("Badany").toString(),
+                              QString("K-12"), Patience);
     QCOMPARE(Mode(PreferencesPath()), 0600);
 
     Run(TestFrame());
@@ -900,11 +903,11 @@ void TestJournalWindow::RunDamaged(const std::vector<std::uint8_t>& bytes)
     }
     const std::size_t unrecorded = FForm->Journal().Recorder().Unrecorded().size();
     CloseTold();
-    WhenModalAppears([](QWidget* dialog) { dialog->close(); }, 6000);
+    WhenModalAppears([](QWidget* dialog) { dialog->close(); });
     Control("ButtonStart")->click();
     QCOMPARE(Wire(1), std::vector<std::uint8_t>{CMD_START});
     QVERIFY((*FPorts)["COM1"].Write(bytes));
-    QTRY_COMPARE_WITH_TIMEOUT(FForm->Journal().Recorder().Unrecorded().size(), unrecorded + 1, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Journal().Recorder().Unrecorded().size(), unrecorded + 1, Patience);
 }
 
 // Whatever the journal has not taken when the console ends (here as a signal ends it,
@@ -1016,7 +1019,7 @@ void TestJournalWindow::closingWithUnrecordedResultsAsks()
     QCOMPARE(escapeButton, QString("Anuluj"));
     QCOMPARE(FForm->Journal().Recorder().Unrecorded().size(), std::size_t(closes ? 0 : 1));
     if (answer == "Tak" && !closes)
-        QTRY_VERIFY(!Told().filter("Nadal nie można zapisać wyników").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!Told().filter("Nadal nie można zapisać wyników").isEmpty(), Patience);
     QCOMPARE(int(QFileInfo(TJournal::DefaultPath()).isFile() ? Recorded().size() : 0), inJournal);
     const QStringList files = QDir(fallback).entryList(QDir::Files);
     QCOMPARE(files.size(), inFiles);

@@ -45,6 +45,7 @@
 #include "StringGrid.h"
 #include "TestFrame.h"
 #include "TestLabServer.h"
+#include "TestPatience.h"
 #include "TestPorts.h"
 #include "TestRelay.h"
 #include "TestSpawn.h"
@@ -134,10 +135,11 @@ const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
 const TForwardTiming Unpolled{50ms, 400ms, 1h, 50};
 // The same, and a server that does not answer is given up after 1 s, cut off 2 s later.
 const TForwardTiming Impatient{50ms, 400ms, 1h, 50, 1000ms};
-constexpr int Patience = 30000;
-// A console that closes waits for a silent server no longer than libpq's connection
-// timeout, 2 s; before, it waited as long as the server kept silent.
-constexpr qint64 Closing = 5000;
+// A console that closes, or a forwarder that ends, while the server keeps silent waits
+// for it no longer than libpq's connection timeout, 2 s. One that waited for the server's
+// answer would wait for the whole answer limit, so ending before it tells that it did
+// not, however busy the machine; how soon it ended is printed.
+constexpr qint64 Closing = TForwardTiming{}.Answer.count();
 
 // libpq looks the password up by the port it connects to: the relays' ports get the
 // server's password too, while the object lives.
@@ -1263,7 +1265,7 @@ void TestLabDb::windowForwardsWithoutInterrupting()
         FormControl<QPushButton>(form, "NOWY")->click();
         FormControl<QPushButton>(form, "ButtonStart")->click();
         return ports["COM1"].Read(2) == std::vector<std::uint8_t>{CMD_RESET, CMD_START} &&
-               ports["COM1"].Write(frame) && QTest::qWaitFor([&] { return presented.size() == before + 1; }, 5000);
+               ports["COM1"].Write(frame) && QTest::qWaitFor([&] { return presented.size() == before + 1; }, Patience);
     };
     QVERIFY(run(TestFrame(3, {{0, 41}, {0, 60}, {0, 53}})));
     const QStringList firstShown = shown();
@@ -1424,7 +1426,7 @@ void TestLabDb::windowClosesWhileServerIsSilent()
         FormControl<QPushButton>(*form, "ButtonStart")->click();
         return ports["COM1"].Read(2) == std::vector<std::uint8_t>{CMD_RESET, CMD_START} &&
                ports["COM1"].Write(TestFrame(3, {{0, 41}, {0, 60}, {0, 53}})) &&
-               QTest::qWaitFor([&] { return presented.size() == before + 1; }, 5000);
+               QTest::qWaitFor([&] { return presented.size() == before + 1; }, Patience);
     };
     QVERIFY(run());
     form->Journal().ActionHistoria->trigger();

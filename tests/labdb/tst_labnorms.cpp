@@ -16,6 +16,7 @@
 #include "SqlRows.h"
 #include "TestRun.h"
 #include "TestLabServer.h"
+#include "TestPatience.h"
 
 using namespace std::chrono_literals;
 
@@ -45,7 +46,6 @@ private:
 
 namespace {
 
-constexpr int Patience = 30000;
 const TForwardTiming Quick{50ms, 400ms, 200ms, 50};
 const TTestSettings Pr1{1, 30, THand::Right, TLayout::Fixed, 49};
 

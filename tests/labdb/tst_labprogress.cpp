@@ -20,6 +20,7 @@
 #include "LabWorker.h"
 #include "ProgressWindow.h"
 #include "TestLabServer.h"
+#include "TestPatience.h"
 #include "TestRuns.h"
 
 // A subject's runs and a group's runs from the laboratory database on a real PostgreSQL
@@ -225,7 +226,7 @@ void TestLabProgress::windowReadsTheLaboratory()
     TProgressWindow window(services, "K-001", 0, std::nullopt, nullptr);
     QCOMPARE(window.Shown->text(), QString("wczytywanie…"));
     // The newest run's configuration first.
-    QTRY_COMPARE(window.Shown->text(), QString("badań: 1 z 4"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Shown->text(), QString("badań: 1 z 4"), Patience);
     QCOMPARE(window.ConfigurationBox->currentText(), QString("PR 1, 73 bodźce, tempo 70"));
     window.ConfigurationBox->setCurrentIndex(0);
     emit window.ConfigurationBox->activated(0);
@@ -237,7 +238,7 @@ void TestLabProgress::windowReadsTheLaboratory()
                                          [&worker]() -> TLabWorker& { return worker; });
     TProgressWindow unread({[away] { return std::vector<TRunSource>{away}; }, {}, {}, {}}, "K-001", 0, std::nullopt,
                            nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(unread.Shown->text().startsWith("Nie można odczytać badań: "), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(unread.Shown->text().startsWith("Nie można odczytać badań: "), Patience);
     QCOMPARE(unread.Table->rowCount(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "LabWorker.h"
+#include "TestPatience.h"
 
 // The dialogs' worker: jobs one after another off the caller's thread, what to do with
 // their outcome back on it, and an end that cuts the job under way short and begins no
@@ -28,7 +29,7 @@ void TestLabWorker::outcomesComeBackInOrder()
                 outcomes << (offTheCaller && QThread::currentThread() == caller ? job : -job);
             });
         });
-    QTRY_COMPARE(outcomes, (QList<int>{1, 2, 3, 4, 5}));
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes, (QList<int>{1, 2, 3, 4, 5}), Patience);
 }
 
 void TestLabWorker::endCutsTheJobUnderWayShort()
@@ -50,7 +51,7 @@ void TestLabWorker::endCutsTheJobUnderWayShort()
             laterBegan = true;
             return TLabWorker::TFollowUp();
         });
-        QTRY_VERIFY(began.load());
+        QTRY_VERIFY_WITH_TIMEOUT(began.load(), Patience);
     }
     QVERIFY(cut.load());
     QVERIFY(!laterBegan.load());

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include "TestPatience.h"
 #include "TestPorts.h"
 #include "UnitForm.h"
 
@@ -112,7 +113,7 @@ void TestSeriall::listing()
     // A first start takes the first COM port found: it is open, checked and remembered.
     QCOMPARE(Checked(), QStringList{"COM1"});
     Control("NOWY")->click();
-    QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM1"].Read(1), std::vector<std::uint8_t>{CMD_RESET});
     QCOMPARE((*FPorts)["COM2"].Read(1, 100), std::vector<std::uint8_t>{});
     FForm.reset();
     QCOMPARE(ReadSettings(), QByteArray("COM1\r\n"));
@@ -240,7 +241,7 @@ void TestSeriall::savedPortSurvivesTwoLifetimes()
     QVERIFY(CommandsEnabled());
     // The reopened port is the one the bytes go to.
     Control("NOWY")->click();
-    QCOMPARE((*FPorts)["COM3"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM3"].Read(1), std::vector<std::uint8_t>{CMD_RESET});
 }
 
 // An adapter missing at one start does not lose the operator's choice.
@@ -314,7 +315,7 @@ void TestSeriall::pickingAMultiDigitPort()
     PortMenu()->actions().at(1)->trigger();
     QCOMPARE(Checked(), QStringList{"COM12"});
     Control("NOWY")->click();
-    QCOMPARE((*FPorts)["COM12"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM12"].Read(1), std::vector<std::uint8_t>{CMD_RESET});
     QCOMPARE((*FPorts)["COM1"].Read(1, 100), std::vector<std::uint8_t>{});
 }
 
@@ -339,12 +340,12 @@ void TestSeriall::menuFollowsThePorts()
     QVERIFY2(why.contains("nie istnieje"), qPrintable(why));
     QCOMPARE(Checked(), QStringList{"COM1"});
     Control("NOWY")->click();
-    QCOMPARE((*FPorts)["COM1"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM1"].Read(1), std::vector<std::uint8_t>{CMD_RESET});
 
     PortMenu()->actions().at(3)->trigger();
     QCOMPARE(Checked(), QStringList{"COM4"});
     Control("NOWY")->click();
-    QCOMPARE((*FPorts)["COM4"].Read(1, 2000), std::vector<std::uint8_t>{CMD_RESET});
+    QCOMPARE((*FPorts)["COM4"].Read(1), std::vector<std::uint8_t>{CMD_RESET});
 }
 
 // A program that merely has the port open (no lock) would read the apparatus's bytes
@@ -366,7 +367,8 @@ void TestSeriall::portHeldOpenByAnotherProgram()
     QCOMPARE(posix_spawnp(&holder, "sleep", &files, nullptr, arguments, environ), 0);
     posix_spawn_file_actions_destroy(&files);
     const QString who = QString("sleep (PID %1)").arg(holder);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/fd/0").arg(holder)).startsWith("/dev/pts"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::symLinkTarget(QString("/proc/%1/fd/0").arg(holder)).startsWith("/dev/pts"),
+                             Patience);
 
     QString details;
     WhenModalAppears([&](QWidget* dialog) {
@@ -411,7 +413,7 @@ void TestSeriall::signalClosesTheWindowAndSavesThePort()
     {
         TSignalCloser closer(FForm.get());
         std::raise(number);
-        QTRY_VERIFY_WITH_TIMEOUT(!FForm->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->isVisible(), Patience);
     }
     FForm.reset();
     QCOMPARE(ReadSettings(), QByteArray("COM1\r\n"));

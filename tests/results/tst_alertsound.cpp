@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "AlertSound.h"
+#include "TestPatience.h"
 
 // The end-of-run alert falls back to the bell where no sound can be played, and never
 // holds up its caller.
@@ -31,7 +32,7 @@ void TestAlertSound::fallsBackWithoutSound()
         TAlertSound alert([&] { ++bells; });
         alert.Play();
         alert.Play();
-        QTRY_COMPARE_WITH_TIMEOUT(bells.load(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bells.load(), 2, Patience);
     }
     qunsetenv("CANBERRA_DRIVER");
     qunsetenv("CANBERRA_DEVICE");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PseudoTerminal.h"
+#include "TestPatience.h"
 
 // Opens the slave by its path as the console does; -1 on failure.
 inline int OpenConsoleSide(const std::string& path)
@@ -29,7 +30,7 @@ inline bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
 
 // Reads until `count` bytes have come, the line is gone or `limit` is over.
 inline std::vector<std::uint8_t> ReadBytes(int fd, std::size_t count,
-                                           std::chrono::milliseconds limit = std::chrono::seconds{10})
+                                           std::chrono::milliseconds limit = std::chrono::milliseconds{Patience})
 {
     using TClock = std::chrono::steady_clock;
     const auto end = TClock::now() + limit;

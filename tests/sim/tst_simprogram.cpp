@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Protocol.h"
 #include "PtyRig.h"
+#include "TestPatience.h"
 #include "Version.h"
 
 Q_DECLARE_METATYPE(TFaults)
@@ -136,7 +137,7 @@ void TestSimProgram::programExitCodes()
 
     QProcess program;
     program.start(VELMORA_SIM_PROGRAM, arguments);
-    QVERIFY(program.waitForFinished(10'000));
+    QVERIFY(program.waitForFinished(Patience));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     QVERIFY(QString(program.readAllStandardOutput()).contains(output));
@@ -151,13 +152,13 @@ void TestSimProgram::programServesAcrossReopenedPort()
 {
     QProcess program;
     program.start(VELMORA_SIM_PROGRAM, {"--seed", "11", "--speed-up", "0"});
-    QVERIFY(program.waitForStarted(10'000));
+    QVERIFY(program.waitForStarted(Patience));
 
     QByteArray output;
     QString path;
     QElapsedTimer waited;
     waited.start();
-    while (path.isEmpty() && !waited.hasExpired(10'000)) {
+    while (path.isEmpty() && !waited.hasExpired(Patience)) {
         program.waitForReadyRead(100);
         output += program.readAllStandardOutput();
         for (const auto& line : output.split('\n'))
@@ -180,7 +181,7 @@ void TestSimProgram::programServesAcrossReopenedPort()
     }
 
     program.terminate();
-    QVERIFY(program.waitForFinished(10'000));
+    QVERIFY(program.waitForFinished(Patience));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     output += program.readAllStandardOutput();

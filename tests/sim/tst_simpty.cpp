@@ -7,6 +7,7 @@
 
 #include "PtyRig.h"
 #include "Simulator.h"
+#include "TestPatience.h"
 #include "TransmissionPlan.h"
 
 using TBytes = std::vector<std::uint8_t>;
@@ -17,7 +18,6 @@ Q_DECLARE_METATYPE(TFaults)
 namespace {
 
 constexpr double TestSpeedUp = 1000.0;
-constexpr int Patience = 10'000;  // ms
 
 TSimOptions Options(TFaults faults = {}, double speedUp = TestSpeedUp)
 {

@@ -17,6 +17,7 @@
 #include "Seriall_Unit.h"
 #include "Simulator.h"
 #include "TestFrame.h"
+#include "TestPatience.h"
 #include "TestPorts.h"
 #include "UnitForm.h"
 
@@ -139,20 +140,20 @@ void TestSoak::Pick(int port)
 
 void TestSoak::WaitForRunEnd(const TSimPort& sim, unsigned endedBefore)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().RunsEnded > endedBefore, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().RunsEnded > endedBefore, Patience);
 }
 
 void TestSoak::CheckPresented(qsizetype before, const TSimPort& sim, unsigned sent, bool mustPresent)
 {
     if (mustPresent)
-        QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), before + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(FShown->size(), before + 1, Patience);
     else
         QTest::qWait(30);
     QVERIFY2(FShown->size() <= before + 1, "a frame was presented twice");
     if (FShown->size() == before + 1) {
         // The simulator counts a frame as sent once its last write has returned, which
         // on a busy machine can be after the console has already presented it.
-        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, Patience);
         QCOMPARE(std::optional(qvariant_cast<TTestResults>(FShown->last().at(0))), sim.LastFrame());
     }
 }
@@ -200,7 +201,7 @@ void TestSoak::soak()
         // an apparatus still sending the last run's result stops at NOWY.
         const unsigned received = sim.Counters().BytesReceived;
         Control("NOWY")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().BytesReceived > received, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().BytesReceived > received, Patience);
         if (FRandom() % 2) {
             Control<QRadioButton>(FRandom() % 2 ? "RB_BODZ98" : "RB_BODZ49")->setChecked(true);
             Control("ButtonPrzeslij")->click();
@@ -224,7 +225,7 @@ void TestSoak::soak()
         default:
             WaitForRunEnd(sim, ended);
             if (!Roles[port].Faults.NoAnswer)
-                QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(sim.Counters().FramesSent > sent, Patience);
             if (QTest::currentTestFailed())
                 return;
             CheckPresented(before, sim, sent, Roles[port].Presents);
@@ -245,8 +246,8 @@ void TestSoak::soak()
     QVERIFY(lastPort.Write({frame.begin(), frame.begin() + 150}));
     QTest::qWait(20);
     lastPort.CloseMaster();
-    QVERIFY(FForm->Reader()->Wait(2000));
-    QTRY_VERIFY_WITH_TIMEOUT(FTold.filter("utracone").size() == 1, 2000);
+    QVERIFY(FForm->Reader()->Wait(Patience));
+    QTRY_VERIFY_WITH_TIMEOUT(FTold.filter("utracone").size() == 1, Patience);
     Pick(0);
     Control("NOWY")->click();
     const qsizetype before = FShown->size();

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <functional>
 
-inline void WhenModalAppears(std::function<void(QWidget* dialog)> answer, int timeoutMs = 5000)
+#include "TestPatience.h"
+
+inline void WhenModalAppears(std::function<void(QWidget* dialog)> answer, int timeoutMs = Patience)
 {
     auto* timer = new QTimer;
     const QDeadlineTimer deadline(timeoutMs);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestPatience.h"
+
 class TestPty {
 public:
     TestPty()
@@ -55,7 +57,7 @@ public:
     }
 
     // Whatever arrives until `count` bytes are there or nothing comes for `timeoutMs`.
-    std::vector<std::uint8_t> Read(std::size_t count, int timeoutMs = 5000) const
+    std::vector<std::uint8_t> Read(std::size_t count, int timeoutMs = Patience) const
     {
         std::vector<std::uint8_t> bytes;
         std::uint8_t chunk[512];
