@@ -427,7 +427,7 @@ TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHis
             history.Rows.pop_back();
         // The codes count their runs: only a station's share needs counting.
         qint64 matching = 0;
-        if (subjectRuns && filter.Station.isEmpty()) {
+        if (subjectRuns && filter.Station.isEmpty() && filter.Facts.IsEmpty()) {
             matching = *subjectRuns;
         } else {
             QSqlQuery count = run(HistoryCountQuery(filter, CountLimit, search));

@@ -107,11 +107,11 @@ private:
 namespace {
 
 // The start of a CSV row of a PR 1 run recorded here, up to its figures: the subject,
-// no correction, the port, the settings (PR 1 keeps its tempo), the status, the
-// operator (the login name by default) and the program's version, no note.
+// no correction, no age, sex or group, the port, the settings (PR 1 keeps its tempo), the
+// status, the operator (the login name by default) and the program's version, no note.
 QString RecordedLine(const QString& subject)
 {
-    return QString(";%1;;COM1;1;30;right;fixed;49;ok;%2;%3;;")
+    return QString(";%1;;;;;COM1;1;30;right;fixed;49;ok;%2;%3;;")
         .arg(subject, TStationIdentity::DefaultOperator(), QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size())));
 }
 
