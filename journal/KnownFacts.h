@@ -16,6 +16,8 @@ class TJournal;
 struct TLastFacts {
     TSubjectFacts Facts;
     QDateTime RecordedAt;
+
+    bool operator==(const TLastFacts&) const = default;
 };
 
 // From the journal: the newest run that carries any fact among the runs whose current

@@ -6,12 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "FactsInput.h"
 #include "HelpSection.h"
-#include "SubjectCode.h"
 
 namespace {
 
@@ -61,12 +59,8 @@ TFactsCorrectionDialog::TFactsCorrectionDialog(const QString& what, std::span<co
 
     ComboGrupa = new QComboBox(this);
     ComboGrupa->setObjectName("ComboGrupa");
-    ComboGrupa->setEditable(true);
-    ComboGrupa->setInsertPolicy(QComboBox::NoInsert);
+    MakeGroupField(ComboGrupa);
     ComboGrupa->addItems(groups);
-    ComboGrupa->lineEdit()->setMaxLength(GroupMaxLength);
-    ComboGrupa->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(SubjectCodeTypedPattern), ComboGrupa));
     ComboGrupa->setEditText(FGroupShared ? QString::fromStdString(FShared.Group) : QString());
     if (!FGroupShared)
         ComboGrupa->lineEdit()->setPlaceholderText(Differ);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "FactsInput.h"
+
 namespace {
 
 QLineEdit* AgeEdit(QWidget* parent, const char* name, const QString& placeholder)
@@ -42,8 +44,7 @@ TFactsFilterBar::TFactsFilterBar(QWidget* parent) : QWidget(parent)
     ComboPlec->addItem("M");
     ComboGrupa = new QComboBox(this);
     ComboGrupa->setObjectName("GrupaFilter");
-    ComboGrupa->setEditable(true);
-    ComboGrupa->setInsertPolicy(QComboBox::NoInsert);
+    MakeGroupField(ComboGrupa);
     ComboGrupa->setMinimumContentsLength(16);
     ComboGrupa->lineEdit()->setPlaceholderText("każda");
     ComboGrupa->lineEdit()->setClearButtonEnabled(true);

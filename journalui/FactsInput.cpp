@@ -1,6 +1,24 @@
 #include "FactsInput.h"
 
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "SubjectCode.h"
 #include "SubjectFacts.h"
+
+void MakeGroupField(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(GroupMaxLength);
+    // The characters a code may have: none that cleaning would take out.
+    combo->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(SubjectCodeTypedPattern), combo));
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->completer()->setFilterMode(Qt::MatchContains);
+}
 
 QValidator::State TAgeValidator::validate(QString& input, int&) const
 {

@@ -17,6 +17,13 @@ public:
     State validate(QString& input, int& position) const override;
 };
 
+class QComboBox;
+
+// Makes combo the field of a group: any text of a group's length and characters, the
+// groups that contain what is typed listed under it, what is typed kept as typed until
+// one of them is chosen.
+void MakeGroupField(QComboBox* combo);
+
 // The age typed, when it is one to record.
 std::optional<int> AgeOf(const QString& text);
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QTimer>
 
@@ -14,7 +13,6 @@
 #include "FactsInput.h"
 #include "HelpSection.h"
 #include "Preferences.h"
-#include "SubjectCode.h"
 #include "SubjectFactsText.h"
 
 namespace {
@@ -70,11 +68,7 @@ TSubjectFactsFields::TSubjectFactsFields(QWidget* page, QWidget* after, QWidget*
 
     LabelGrupa = Placed(new QLabel("Grupa:", page), "LabelGrupa", GroupLabelGeometry);
     ComboGrupa = Placed(new QComboBox(page), "ComboGrupa", GroupGeometry);
-    ComboGrupa->setEditable(true);
-    ComboGrupa->setInsertPolicy(QComboBox::NoInsert);
-    ComboGrupa->lineEdit()->setMaxLength(GroupMaxLength);
-    ComboGrupa->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(SubjectCodeTypedPattern), ComboGrupa));
+    MakeGroupField(ComboGrupa);
     ComboGrupa->setToolTip(QString("Grupa badanych, np. kierowcy zawodowi (do %1 znaków); lista podaje grupy "
                                    "norm i wcześniejszych badań")
                                .arg(GroupMaxLength));
@@ -229,9 +223,16 @@ bool TSubjectFactsFields::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == ComboGrupa && event->type() == QEvent::FocusIn) {
         emit GroupsWanted();
     } else if (watched == ComboPlec && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            ComboPlec->setCurrentIndex(0);
+        // K and M at once, whatever was typed a moment before (a list's search would
+        // take "mk" for one word); Delete empties.
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        const int item = key == Qt::Key_K                                 ? 1
+                         : key == Qt::Key_M                               ? 2
+                         : key == Qt::Key_Delete || key == Qt::Key_Backspace ? 0
+                                                                          : -1;
+        if (item >= 0 && (press->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            ComboPlec->setCurrentIndex(item);
             return true;
         }
     }
