@@ -37,6 +37,7 @@
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabHistoryQuery.h"
+#include "LabKnownFacts.h"
 #include "LabSchema.h"
 #include "LabWorker.h"
 #include "ResultsGrid.h"
@@ -50,6 +51,9 @@
 #include "TestSpawn.h"
 #include "TestSqlFile.h"
 #include "UnitForm.h"
+#include "SubjectFactsFields.h"
+#include "SubjectFactsText.h"
+#include "SubjectField.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
 
@@ -79,6 +83,7 @@ private slots:
     void historyInPages();
     void countingStopsAtTheLimit();
     void historyWindowPages();
+    void windowOffersTheLaboratorysLastFacts();
     void newerFilterCancelsTheOlder();
     void newerSchemaIsRefused();
     void migratesALaboratoryOfVersion1();
@@ -560,29 +565,44 @@ void TestLabDb::historyOfTheLaboratory_data()
 {
     QTest::addColumn<QString>("station");
     QTest::addColumn<QString>("subject");
+    QTest::addColumn<TFactsFilter>("facts");
     QTest::addColumn<QStringList>("expected");  // station/run, newest first
 
-    QTest::newRow("everything") << "" << "" << QStringList{"B/2", "A/3", "B/1", "A/2", "A/1"};
-    QTest::newRow("one station") << "A" << "" << QStringList{"A/3", "A/2", "A/1"};
-    QTest::newRow("subject, any case, any station") << "" << "kowal" << QStringList{"B/2", "A/2", "A/1"};
-    QTest::newRow("both") << "B" << "KOWAL" << QStringList{"B/2"};
-    QTest::newRow("a percent sign is no wildcard") << "" << "%" << QStringList{"A/3"};
-    QTest::newRow("an underscore is no wildcard") << "" << "nowa_" << QStringList{};
-    QTest::newRow("two letters, found without the index") << "" << "AK" << QStringList{"A/3", "B/1"};
-    QTest::newRow("no such station") << "C" << "" << QStringList{};
+    const TFactsFilter any;
+    QTest::newRow("everything") << "" << "" << any << QStringList{"B/2", "A/3", "B/1", "A/2", "A/1"};
+    QTest::newRow("one station") << "A" << "" << any << QStringList{"A/3", "A/2", "A/1"};
+    QTest::newRow("subject, any case, any station") << "" << "kowal" << any << QStringList{"B/2", "A/2", "A/1"};
+    QTest::newRow("both") << "B" << "KOWAL" << any << QStringList{"B/2"};
+    QTest::newRow("a percent sign is no wildcard") << "" << "%" << any << QStringList{"A/3"};
+    QTest::newRow("an underscore is no wildcard") << "" << "nowa_" << any << QStringList{};
+    QTest::newRow("two letters, found without the index") << "" << "AK" << any << QStringList{"A/3", "B/1"};
+    QTest::newRow("no such station") << "C" << "" << any << QStringList{};
+    QTest::newRow("women") << "" << "" << TFactsFilter{.Sex = TSex::Female} << QStringList{"B/1", "A/2"};
+    QTest::newRow("an age range, inclusive") << "" << "" << TFactsFilter{.AgeFrom = 34, .AgeTo = 40}
+                                             << QStringList{"B/2", "A/1"};
+    QTest::newRow("a group, folded as GroupKey folds it")
+        << "" << "" << TFactsFilter{.Group = " KIERÓWCY  zawodowi"} << QStringList{"B/2", "A/2", "A/1"};
+    QTest::newRow("a subject and a sex") << "" << "kowal" << TFactsFilter{.Sex = TSex::Male}
+                                         << QStringList{"B/2", "A/1"};
+    QTest::newRow("a station and an age") << "B" << "" << TFactsFilter{.AgeFrom = 50} << QStringList{"B/1"};
+    QTest::newRow("a group nobody has") << "" << "" << TFactsFilter{.Group = "kierowcy"} << QStringList{};
 }
 
 void TestLabDb::historyOfTheLaboratory()
 {
     QFETCH(QString, station);
     QFETCH(QString, subject);
+    QFETCH(TFactsFilter, facts);
     QFETCH(QStringList, expected);
 
     // Recorded at 09:00, 09:10 ... in two time zones' offsets: the order is by the moment.
-    const QList<std::tuple<QString, QString, int, int>> runs{
-        {"A", "Kowalski", 0, 3600}, {"A", "kowalska", 20, 3600}, {"A", "Nowak 100%", 40, 3600},
-        {"B", "Nowak", 30 + 60, 7200}, {"B", "KOWALEWSKI", 50 + 60, 7200}};
-    for (const auto& [name, code, minutes, offset] : runs) {
+    const QList<std::tuple<QString, QString, int, int, TSubjectFacts>> runs{
+        {"A", "Kowalski", 0, 3600, {34, TSex::Male, "Kierowcy zawodowi"}},
+        {"A", "kowalska", 20, 3600, {29, TSex::Female, "kierowcy zawodowi"}},
+        {"A", "Nowak 100%", 40, 3600, {}},
+        {"B", "Nowak", 30 + 60, 7200, {61, TSex::Female, "Instruktorzy"}},
+        {"B", "KOWALEWSKI", 50 + 60, 7200, {40, TSex::Male, "Kierowcy Zawodowi"}}};
+    for (const auto& [name, code, minutes, offset, given] : runs) {
         TStation* found = nullptr;
         for (const auto& existing : FStations)
             if (existing->Name == name)
@@ -590,6 +610,7 @@ void TestLabDb::historyOfTheLaboratory()
         TStation& at = found ? *found : AddStation(name);
         TJournalRun run = Run(TestFrame(), code);
         run.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 0).addSecs(minutes * 60), Qt::OffsetFromUTC, offset);
+        run.Facts = given;
         TJournal(at.Journal).Record(run);
     }
     for (const auto& at : FStations) {
@@ -603,7 +624,8 @@ void TestLabDb::historyOfTheLaboratory()
     // Searched in order and through the codes alike.
     for (const qint64 upTo : {qint64(0), ThroughCodesUpTo}) {
         database.SetThroughCodesUpTo(upTo);
-        const TLabHistory history = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
+        const TLabHistory history =
+            database.History({station, subject, facts}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
         QStringList listed;
         for (const TLabHistory::TRow& row : history.Rows)
             listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
@@ -611,7 +633,7 @@ void TestLabDb::historyOfTheLaboratory()
         QCOMPARE(history.Matching, qint64(expected.size()));
         QVERIFY(!history.Further);
 
-        const TLabHistory newest = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1});
+        const TLabHistory newest = database.History({station, subject, facts}, {TLabHistoryPage::TFrom::Newest, {}, 1});
         QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
         QCOMPARE(newest.Matching, qint64(expected.size()));
         QCOMPARE(newest.Further, expected.size() > 1);
@@ -757,6 +779,38 @@ void TestLabDb::historyWindowPages()
     lab->SubjectFilter->setText("x");
     QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("brak badań"), Patience);
     QVERIFY(!lab->ButtonStarsze->isEnabled());
+}
+
+// A code typed at one station that another examined: the laboratory's facts, newer than
+// the journal's, are offered once its worker has them, the age as of today.
+void TestLabDb::windowOffersTheLaboratorysLastFacts()
+{
+    MakeTables();
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame, age, sex,"
+                 " subject_group) VALUES ('inna', 1, '2025-03-12 10:00+01', 'Ż-9', 'COM1', 'ok', '\\x00', 34, 'M',"
+                 " 'kierowcy zawodowi'), ('inna', 2, '2025-04-01 10:00+01', 'ż-9', 'COM1', 'ok', '\\x00', NULL,"
+                 " NULL, NULL)"),
+             QList<QStringList>{});
+    const TConsoleOfItsOwn console(*FDir);
+    {
+        TJournal journal(TJournal::DefaultPath());
+        TJournalRun older = Run(TestFrame(), "Ż-9");
+        older.RecordedAt = QDateTime(QDate(2024, 1, 2), QTime(9, 0), Qt::UTC);
+        older.Facts = {33, TSex::Male, ""};
+        journal.Record(older);
+    }
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TForm1 form({});
+    TSubjectFactsFields* fields = form.Journal().SubjectFacts;
+    form.Journal().Subject->Edit->setText("ż-9");
+    emit form.Journal().Subject->Edit->editingFinished();
+    // The journal's at once, the laboratory's when it comes.
+    QCOMPARE(fields->Recall->text().left(19), QString("Ostatnio 02.01.2024"));
+    const int years = AgeOn(34, QDate(2025, 3, 12), QDate::currentDate()) - 34;
+    QTRY_COMPARE_WITH_TIMEOUT(fields->Recall->text().left(33), QString("Ostatnio 12.03.2025: 34 lata, M, "), Patience);
+    fields->ButtonPrzyjmij->click();
+    QCOMPARE(fields->Facts(), (TSubjectFacts{34 + years, TSex::Male, "kierowcy zawodowi"}));
 }
 
 // A filter typed while the history still waits for the answer to the one before: the
@@ -918,6 +972,19 @@ void TestLabDb::correctionsReachTheLaboratory()
     QCOMPARE(Lab("SELECT code, runs FROM subject_codes ORDER BY code"),
              (QList<QStringList>{{"k-001", "3"}, {"k-010", "1"}}));
     QCOMPARE(database.History({"", "K-001"}, {TLabHistoryPage::TFrom::Newest, {}, 100}).Matching, qint64(3));
+
+    // The history tells the facts a run was recorded with; the corrected ones are the
+    // subject's last facts, whichever station asks.
+    const TLabHistory men = database.History({"", "", {.Sex = TSex::Male}}, {TLabHistoryPage::TFrom::Newest, {}, 100});
+    QCOMPARE(men.Rows.size(), std::size_t(1));
+    QCOMPARE(men.Matching, qint64(1));
+    QVERIFY(men.Rows[0].Run.FactsCorrected);
+    QCOMPARE(men.Rows[0].Run.RecordedFacts, TSubjectFacts{});
+    QCOMPARE(men.Rows[0].Run.Facts, (TSubjectFacts{58, TSex::Male, "instruktorzy"}));
+    const std::optional<TLastFacts> last = LabLastFactsOf(database, " k-001 ");
+    QVERIFY(last);
+    QCOMPARE(last->Facts, (TSubjectFacts{58, TSex::Male, "instruktorzy"}));
+    QCOMPARE(LabLastFactsOf(database, "K-010"), std::nullopt);
 }
 
 // The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
