@@ -88,6 +88,7 @@ private slots:
     void newerSchemaIsRefused();
     void migratesALaboratoryOfVersion1();
     void correctionsReachTheLaboratory();
+    void stationRoleWithTheHandbooksGrants();
     void analysisExamplesForAReader();
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
@@ -989,6 +990,63 @@ void TestLabDb::correctionsReachTheLaboratory()
 
 // The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
 // on two stations' runs.
+// A station may connect with a role that can only read, add and correct, as the
+// administrator's handbook sets one up: its grants are enough for all a station sends.
+void TestLabDb::stationRoleWithTheHandbooksGrants()
+{
+    MakeTables();
+    QFile handbook(QFINDTESTDATA("../../docs/podrecznik-administratora.md"));
+    QVERIFY(handbook.open(QIODevice::ReadOnly));
+    QStringList grants;
+    const QRegularExpression grant("GRANT [^;`]* TO rola_stacji;");
+    for (const QRegularExpressionMatch& match : grant.globalMatch(QString::fromUtf8(handbook.readAll())))
+        grants << match.captured(0).simplified().replace("rola_stacji", "velmora_station");
+    QVERIFY2(grants.size() >= 2, qPrintable(grants.join('\n')));
+    for (const QString& statement : grants)
+        QCOMPARE(Lab(statement), QList<QStringList>{});
+
+    TStation& station = AddStation("A");
+    {
+        TJournal journal(station.Journal);
+        for (int i = 0; i < 2; ++i) {
+            TJournalRun run = Run(TestFrame(), "K-001");
+            run.Settings = TTestSettings{1, 30, THand::Right, TLayout::Fixed, 49};
+            run.Facts = {34, TSex::Female, "kierowcy"};
+            journal.Record(run);
+        }
+        TJournalNorms(journal).Import(
+            {{"Kierowcy", 0, {{2, 1, 49, 30, TMeasure::SredniCzas, 0, 100, 5, std::nullopt}}}}, "k.csv",
+            {"A", "ola"});
+        TRunScoring scoring;
+        scoring.NormSet = "Kierowcy";
+        scoring.Version = 1;
+        scoring.ScoredAt = QDateTime::currentDateTimeUtc();
+        scoring.Operator = "ola";
+        scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 5, std::nullopt, 0}};
+        TJournalScorings(journal).Record(1, scoring);
+        journal.CorrectSubject(std::vector<qint64>{2}, "K-002", "pomyłka", "ola");
+        journal.CorrectFacts(std::vector<qint64>{1}, {35, TSex::Male, ""},
+                             std::vector<TCorrection::TField>{TCorrection::TField::Age, TCorrection::TField::Sex,
+                                                              TCorrection::TField::Group},
+                             "z dowodu", "ola");
+        journal.AttachNote(1, "zmęczony", "ola");
+    }
+    Start(station,
+          QString("postgresql://velmora_station@%1:%2/%3")
+              .arg(TestLabServer::Host())
+              .arg(TestLabServer::Port())
+              .arg(TestLabServer::Database()),
+          Quick);
+    QTRY_VERIFY2_WITH_TIMEOUT(Local(station.Journal, "SELECT count(*) FROM forwarded_corrections") ==
+                                  (QList<QStringList>{{"5"}}),
+                              qPrintable(station.Status.Problem), Patience);
+    QCOMPARE(Lab("SELECT local_run, subject, original_subject, note, age, sex, subject_group FROM runs"
+                 " ORDER BY local_run"),
+             (QList<QStringList>{{"1", "K-001", "NULL", "zmęczony", "35", "M", "NULL"},
+                                 {"2", "K-002", "K-001", "NULL", "34", "K", "kierowcy"}}));
+    QCOMPARE(Lab("SELECT count(*) FROM scorings"), QList<QStringList>{{"1"}});
+}
+
 void TestLabDb::analysisExamplesForAReader()
 {
     const QList<std::tuple<QString, QString, int, int, int>> runs{
