@@ -90,6 +90,10 @@ void TLabDatabase::Open(const std::atomic<bool>& cancelled, TSchemaUse schema)
         const QSqlDatabase database = Connection();
         Execute(database, QString("SET statement_timeout = %1").arg(FAnswerLimit.count()));
         Execute(database, "SET client_min_messages = warning");
+        // Every statement of the console is short; compiling one (the server does it past
+        // a cost that a history page over a million runs reaches) took longer than
+        // running it.
+        Execute(database, "SET jit = off");
         if (schema == TSchemaUse::Migrate)
             Migrate();
     } catch (const TSqlFailure& failure) {

@@ -7,15 +7,17 @@ QString GroupKeySql(const QString& column)
         .arg(column);
 }
 
-QStringList FactsConditions(const TFactsFilter& filter, QVariantList& values)
+QStringList FactsConditions(const TFactsFilter& filter, TAgeLookup age, QVariantList& values)
 {
+    // "age + 0" is the same age, which no index has.
+    const QString column = age == TAgeLookup::Indexed ? "age" : "age + 0";
     QStringList conditions;
     if (filter.AgeFrom) {
-        conditions << "age >= ?";
+        conditions << column + " >= ?";
         values << *filter.AgeFrom;
     }
     if (filter.AgeTo) {
-        conditions << "age <= ?";
+        conditions << column + " <= ?";
         values << *filter.AgeTo;
     }
     if (filter.Sex) {
