@@ -56,6 +56,24 @@ std::string FrameText(int count, QRandomGenerator& random)
            QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toStdString();
 }
 
+// A subject's age, sex and group as COPY's text: ages 18 to 77 and both sexes evenly,
+// four groups of 40 %, 20 %, 10 % and 10 % of the subjects and none for the rest; the
+// rare codes' subjects all 105, women, of a group of their own.
+std::string FactsText(bool rare, int subject)
+{
+    if (rare)
+        return "105\tK\tRatownicy górscy";
+    static const char* const groups[10] = {"kierowcy zawodowi",      "kierowcy zawodowi", "kierowcy zawodowi",
+                                           "kierowcy zawodowi",      "kandydaci na kierowców",
+                                           "kandydaci na kierowców", "instruktorzy",      "operatorzy wózków",
+                                           "\\N",                  "\\N"};
+    return QString("%1\t%2\t%3")
+        .arg(18 + subject * 37 % 60)
+        .arg(subject % 2 ? "M" : "K")
+        .arg(QString::fromUtf8(groups[subject % 10]))
+        .toStdString();
+}
+
 }  // namespace
 
 void FillLaboratory(PGconn* connection, int runs)
@@ -71,7 +89,8 @@ void FillLaboratory(PGconn* connection, int runs)
             PQexec(connection,
                    "COPY runs (station, local_run, recorded_at, subject, port, programme, tempo, hand,"
                    " layout, stimuli, status, total_time, errors, correct, longest, shortest, mean,"
-                   " answered, missed, median, std_dev, frame, operator, software) FROM STDIN"),
+                   " answered, missed, median, std_dev, frame, operator, software, age, sex, subject_group)"
+                   " FROM STDIN"),
             &PQclear);
         if (PQresultStatus(copying.get()) != PGRES_COPY_IN)
             throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));
@@ -83,8 +102,9 @@ void FillLaboratory(PGconn* connection, int runs)
         const int errors = int(random.bounded(6));
         const int mean = 30 + int(random.bounded(30));
         const int subject = int(random.bounded(LabSubjects)) + 1;
-        const QString code = i % RareEvery == 17 ? QString("ZX-%1").arg(i / RareEvery % RareCodes, 2, 10, QChar('0'))
-                                                 : QString("K-%1").arg(subject, 5, 10, QChar('0'));
+        const bool rare = i % RareEvery == 17;
+        const QString code = rare ? QString("ZX-%1").arg(i / RareEvery % RareCodes, 2, 10, QChar('0'))
+                                  : QString("K-%1").arg(subject, 5, 10, QChar('0'));
         chunk += QString(
                      "stacja-%1\t%2\t%3\t%4\tCOM1\t%5\t%6\t%7\tfixed\t%8\tok\t%9\t%10\t%11\t%12\t%13\t%14\t%11\t"
                      "%10\t%14\t%15\t")
@@ -104,7 +124,7 @@ void FillLaboratory(PGconn* connection, int runs)
                      .arg(mean)
                      .arg(8 + int(random.bounded(10)))
                      .toStdString() +
-                 frames[std::size_t(i % 20)] + "\tola\t1.0\n";
+                 frames[std::size_t(i % 20)] + "\tola\t1.0\t" + FactsText(rare, subject) + "\n";
         if (chunk.size() > (1 << 20) || i == runs - 1) {
             if (PQputCopyData(connection, chunk.data(), int(chunk.size())) != 1)
                 throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));

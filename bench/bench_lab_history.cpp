@@ -3,7 +3,8 @@
 // read, as the window reads them (a connection, the stations, the page and its count)
 // and the page alone on an open connection: the newest runs, a station's, a subject's,
 // parts of codes that match almost nothing (one or two characters), 0.7 % of the runs
-// (three) or most of them (one), and pages deep down. Runs beside a throwaway PostgreSQL
+// (three) or most of them (one), pages deep down, and the subjects' ages, sexes and
+// groups, common and rare, alone and with the rest. Runs beside a throwaway PostgreSQL
 // server: bench/run starts it with scripts/with-postgres. --runs makes the laboratory
 // smaller. Then the laboratory's own norms of one run.
 
@@ -115,6 +116,15 @@ int Measure(int repeats, int runs)
         {"one character, most runs (\"1\")", "one_most", {"", "1"}, newest},
         {"a page half way down", "deep", {}, {TLabHistoryPage::TFrom::Older, deep, PageSize}},
         {"the page before it", "deep_newer", {}, {TLabHistoryPage::TFrom::Newer, deep, PageSize}},
+        {"aged 60-69 (1/6)", "age", {"", "", {.AgeFrom = 60, .AgeTo = 69}}, newest},
+        {"women (1/2)", "women", {"", "", {.Sex = TSex::Female}}, newest},
+        {"a group (\"kierowcy zawodowi\", 2/5)", "group", {"", "", {.Group = "Kierowcy Zawodowi"}}, newest},
+        {"a rare group (200 runs)", "rare_group", {"", "", {.Group = "ratownicy gorscy"}}, newest},
+        {"aged 100 and over (200 runs)", "rare_age", {"", "", {.AgeFrom = 100}}, newest},
+        {"women of 30-39 in a group, one station", "combined",
+         {"stacja-07", "", {.AgeFrom = 30, .AgeTo = 39, .Sex = TSex::Female, .Group = "kandydaci na kierowców"}},
+         newest},
+        {"a part of codes, men", "part_men", {"", "0123", {.Sex = TSex::Male}}, newest},
     };
     std::printf("  median of %d (slowest), a page of %d runs and the count:\n", repeats, PageSize);
     std::string json;

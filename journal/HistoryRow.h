@@ -26,4 +26,8 @@ struct THistoryRow {
     // The sten of the programme's main measure in the run's newest scoring.
     std::optional<int> Sten;
     TSubjectFacts Facts;
+    // A correction changed a fact since; RecordedFacts are those the run was recorded
+    // with.
+    bool FactsCorrected = false;
+    TSubjectFacts RecordedFacts;
 };

@@ -145,6 +145,13 @@ void TJournalRecorder::CorrectSubject(std::span<const qint64> runs, const QStrin
     emit Amended();
 }
 
+void TJournalRecorder::CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                                    std::span<const TCorrection::TField> fields, const QString& reason)
+{
+    FJournal.CorrectFacts(runs, facts, fields, reason, FSession.Identity().Operator);
+    emit Amended();
+}
+
 void TJournalRecorder::AttachNote(qint64 run, const QString& note)
 {
     FJournal.AttachNote(run, note, FSession.Identity().Operator);

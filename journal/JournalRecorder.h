@@ -44,11 +44,15 @@ public:
     // A subject code corrected or a note attached, under the session's operator. Throw
     // TJournalError with the reason.
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
+    // The facts' values of fields given to the runs, as TJournal::CorrectFacts does.
+    void CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                      std::span<const TCorrection::TField> fields, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
 
 signals:
     void Problem(const QString& text);
-    // A run's subject code or note changed: what shows it, and the forwarding, follow.
+    // A run's subject code, facts or note changed: what shows it, and the forwarding,
+    // follow.
     void Amended();
     // Runs were recorded: a history shown may list them now.
     void Recorded();

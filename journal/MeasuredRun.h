@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Measures.h"
+#include "SubjectFacts.h"
 
 // A run as a subject's progress and a group summary see it: whose and when, its
 // configuration, and the value of every measure, read from the columns both stores
@@ -23,6 +24,8 @@ struct TMeasuredRun {
     // A correction changed the code since; OriginalSubject is the code recorded.
     bool SubjectCorrected = false;
     QString OriginalSubject;
+    // Who was examined, as the run now has it.
+    TSubjectFacts Facts;
     QString Operator;
     QString Note;
     std::optional<int> Programme;

@@ -6,12 +6,14 @@
 
 #include "JournalRun.h"
 #include "MeasureColumns.h"
+#include "RunRows.h"
 #include "SqlStatements.h"
 
 namespace {
 
 constexpr int FirstMeasure = 10;
 constexpr int FirstSten = FirstMeasure + int(AllMeasures.size());
+constexpr int FirstFact = FirstSten + int(AllMeasures.size());
 
 QString RunColumn(TStoreDialect dialect)
 {
@@ -58,6 +60,7 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
     }
     for (std::size_t measure = 0; measure < run.Stens.size(); ++measure)
         run.Stens[measure] = OptionalInt(query.value(FirstSten + int(measure)));
+    run.Facts = FactsFromColumns(query.value(FirstFact), query.value(FirstFact + 1), query.value(FirstFact + 2));
     return run;
 }
 
@@ -65,8 +68,9 @@ TMeasuredRun ReadMeasuredRun(const QSqlQuery& query)
 
 QStringList MeasuredRunHeader()
 {
-    QStringList header{"station", "run",     "recorded_at", "subject", "original_subject", "operator", "programme",
-                       "tempo",   "stimuli", "status",      "note"};
+    QStringList header{"station",  "run",       "recorded_at", "subject", "original_subject", "age",
+                       "sex",      "subject_group", "operator", "programme", "tempo",         "stimuli",
+                       "status",   "note"};
     for (const TMeasure measure : AllMeasures)
         header << MeasureFileName(measure);
     for (const TMeasure measure : AllMeasures)
@@ -95,6 +99,7 @@ TMeasuredRun MeasuredRunOf(const TJournalRun& run)
     measured.OriginalSubject = run.OriginalSubject;
     measured.Operator = run.Operator;
     measured.Note = run.Note;
+    measured.Facts = run.Facts;
     if (run.Settings) {
         measured.Programme = run.Settings->Programme;
         measured.Stimuli = run.Settings->Stimuli;
@@ -130,7 +135,8 @@ TMeasuredRunsQuery MeasuredRunsQuery(TStoreDialect dialect, const TStensSource& 
 {
     const QString run = "runs." + RunColumn(dialect);
     return {QString("SELECT runs.station, %1, %2, subject, original_subject, operator, note, programme, tempo, stimuli,"
-                    " %3, %4 FROM runs%5 WHERE runs.status = 'ok'%6 ORDER BY runs.recorded_at, runs.station, %1")
+                    " %3, %4, runs.age, runs.sex, runs.subject_group FROM runs%5 WHERE runs.status = 'ok'%6"
+                    " ORDER BY runs.recorded_at, runs.station, %1")
                 .arg(run, MomentSeconds(dialect), MeasureValuesSql(), stens.Columns,
                      stens.Join.isEmpty() ? QString() : " " + stens.Join,
                      condition.isEmpty() ? QString() : " AND (" + condition + ")"),

@@ -3,6 +3,7 @@
 #include "CsvText.h"
 #include "JournalRun.h"
 #include "MeasuredRuns.h"
+#include "SubjectFactsText.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ QByteArray MeasuredRunsCsv(std::span<const TMeasuredRun> runs)
                            CsvField(MomentText(run.RecordedAt.toLocalTime())),
                            CsvField(run.Subject),
                            CsvField(run.SubjectCorrected ? run.OriginalSubject : QString()),
+                           Number(run.Facts.Age),
+                           SexText(run.Facts.Sex),
+                           CsvField(QString::fromStdString(run.Facts.Group)),
                            CsvField(run.Operator),
                            Number(run.Programme),
                            Number(run.Tempo),

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "CsvText.h"
+#include "SubjectFactsText.h"
 #include "RunStatistics.h"
 #include "TimeText.h"
 
@@ -39,6 +40,9 @@ QStringList RunFields(const TJournalRun& run)
             CsvField(run.RecordedAtText()),
             CsvField(run.Subject),
             CsvField(run.OriginalSubject),
+            Number(run.Facts.Age),
+            SexText(run.Facts.Sex),
+            CsvField(QString::fromStdString(run.Facts.Group)),
             CsvField(run.Port),
             settings ? QString::number(settings->Programme) : QString(),
             Number(run.UsedTempo()),
@@ -52,9 +56,10 @@ QStringList RunFields(const TJournalRun& run)
 }
 
 // Every station numbers its runs from 1: station and run together name a run.
-const QStringList RunColumns{"station", "run",     "recorded_at", "subject", "original_subject",
-                             "port",    "programme", "tempo",     "hand",    "layout",
-                             "stimuli", "status",  "operator",    "software", "note"};
+const QStringList RunColumns{"station", "run",       "recorded_at", "subject",  "original_subject",
+                             "age",     "sex",       "subject_group", "port", "programme",
+                             "tempo",   "hand",      "layout",      "stimuli",  "status",
+                             "operator", "software", "note"};
 
 QStringList FigureFields(const TJournalRun& run)
 {

@@ -40,6 +40,16 @@ QString MainSten(TStoreDialect dialect)
            measure + ")";
 }
 
+// A fact as the run was recorded with it, once a correction changed it: the value
+// before the first correction of its field (empty for none); NULL while none did.
+QString RecordedFact(TStoreDialect dialect, const QString& field)
+{
+    const QString run = dialect == TStoreDialect::Journal ? "k.run = runs.run ORDER BY k.id"
+                                                          : "k.station = runs.station AND k.local_run = runs.local_run"
+                                                            " ORDER BY k.local_id";
+    return QString("(SELECT coalesce(k.old, '') FROM corrections k WHERE k.field = '%1' AND %2 LIMIT 1)").arg(field, run);
+}
+
 }  // namespace
 
 QVariant OptionalValue(const std::optional<int>& value)
@@ -101,7 +111,9 @@ TJournalRun ReadRun(const QSqlQuery& query)
 QString HistoryColumns(TStoreDialect dialect)
 {
     return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
-           " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group";
+           " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group, " +
+           RecordedFact(dialect, "age") + ", " + RecordedFact(dialect, "sex") + ", " +
+           RecordedFact(dialect, "subject_group");
 }
 
 
@@ -129,6 +141,13 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.Operator = query.value(first + 11).toString();
     row.Sten = optionalInt(12);
     row.Facts = FactsFromColumns(query.value(first + 13), query.value(first + 14), query.value(first + 15));
+    const auto recorded = [&](int column, const QVariant& current) {
+        const QVariant old = query.value(first + column);
+        row.FactsCorrected = row.FactsCorrected || !old.isNull();
+        return old.isNull() ? current : old.toString().isEmpty() ? QVariant() : old;
+    };
+    row.RecordedFacts = FactsFromColumns(recorded(16, query.value(first + 13)), recorded(17, query.value(first + 14)),
+                                         recorded(18, query.value(first + 15)));
     return row;
 }
 

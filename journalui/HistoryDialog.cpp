@@ -6,13 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "Application.h"
 #include "CorrectionDialog.h"
+#include "FactsCorrectionDialog.h"
+#include "FactsFilterBar.h"
 #include "HelpSection.h"
+#include "HistoryFilterModel.h"
 #include "HistoryModel.h"
 #include "RunActions.h"
 #include "RunSelection.h"
@@ -22,17 +24,18 @@
 
 namespace {
 
-constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 55, 50, 62, 45, 72, 40, 80, 240};
+constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 80, 240};
 
 }  // namespace
 
 THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
-    : QDialog(parent), FJournal(journal), FModel(new THistoryModel(this)), FFiltered(new QSortFilterProxyModel(this))
+    : QDialog(parent), FJournal(journal), FModel(new THistoryModel(this)),
+      FFiltered(new THistoryFilterModel(FModel, this))
 {
     setObjectName("HistoryDialog");
     setWindowTitle(QString("Historia wyników – stacja %1").arg(journal.Station()));
     SetHelpSection(this, "historia");
-    resize(1000, 480);
+    resize(1150, 480);
 
     auto* filterLabel = new QLabel("Badany:", this);
     Filter = new QLineEdit(this);
@@ -43,9 +46,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     Shown = new QLabel(this);
     Shown->setObjectName("Shown");
 
-    FFiltered->setSourceModel(FModel);
-    FFiltered->setFilterKeyColumn(THistoryModel::Subject);
-    FFiltered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    FactsFilter = new TFactsFilterBar(this);
+    FactsFilter->SetGroups(journal.Groups());
     FFiltered->setSortRole(Qt::DisplayRole);
 
     Table = MakeRunTable(this, FFiltered, ColumnWidths);
@@ -64,8 +66,13 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     ButtonUwaga = new QPushButton("Uwaga…", this);
     ButtonUwaga->setObjectName("ButtonUwaga");
     ButtonUwaga->setToolTip("Dołącza uwagę do wybranego badania");
+    ButtonPoprawDane = new QPushButton("Popraw dane badanego…", this);
+    ButtonPoprawDane->setObjectName("ButtonPoprawDane");
+    ButtonPoprawDane->setToolTip("Zmienia wiek, płeć lub grupę zaznaczonych badań; poprzednie dane i powód zostają "
+                                 "zapisane");
     FActions.Row->insertWidget(5, ButtonPopraw);
-    FActions.Row->insertWidget(6, ButtonUwaga);
+    FActions.Row->insertWidget(6, ButtonPoprawDane);
+    FActions.Row->insertWidget(7, ButtonUwaga);
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -73,6 +80,8 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel);
     top->addWidget(Filter, 1);
+    top->addSpacing(12);
+    top->addWidget(FactsFilter, 2);
     top->addSpacing(12);
     top->addWidget(Shown);
     auto* layout = new QVBoxLayout(this);
@@ -85,7 +94,11 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
         return [this, handler] { TApplication::Guarded([&] { (this->*handler)(); }); };
     };
     connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        FFiltered->setFilterFixedString(text.trimmed());
+        FFiltered->SetSubject(text.trimmed());
+        UpdateButtons();
+    });
+    connect(FactsFilter, &TFactsFilterBar::Changed, this, [this] {
+        FFiltered->SetFacts(FactsFilter->Filter());
         UpdateButtons();
     });
     connect(ButtonPokaz, &QPushButton::clicked, this, guarded(&THistoryDialog::PokazClick));
@@ -94,6 +107,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded(&THistoryDialog::ZapiszExcelClick));
     connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded(&THistoryDialog::PrzebiegClick));
     connect(ButtonPopraw, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawClick));
+    connect(ButtonPoprawDane, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawDaneClick));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded(&THistoryDialog::UwagaClick));
     connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -106,6 +120,7 @@ void THistoryDialog::Reload()
 {
     const qint64 current = CurrentRun();
     FModel->SetRows(FJournal.Journal().History());
+    FactsFilter->SetGroups(FJournal.Groups());
     if ((!current || !SelectRun(current)) && FFiltered->rowCount())
         Table->selectionModel()->setCurrentIndex(FFiltered->index(0, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -119,6 +134,7 @@ void THistoryDialog::UpdateButtons()
                        : QString("badań: %1 z %2").arg(FFiltered->rowCount()).arg(FModel->rowCount()));
     EnableRunActions(FActions, CurrentRun() != 0);
     ButtonPopraw->setEnabled(CurrentRun() != 0);
+    ButtonPoprawDane->setEnabled(CurrentRun() != 0);
     ButtonUwaga->setEnabled(CurrentRun() != 0);
 }
 
@@ -196,6 +212,28 @@ void THistoryDialog::PoprawClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     FJournal.CorrectSubject(runs, dialog.Code(), dialog.Reason());
+    Reload();
+}
+
+void THistoryDialog::PoprawDaneClick()
+{
+    const std::vector<qint64> runs = SelectedRuns();
+    if (runs.empty())
+        return;
+    QStringList numbers;
+    std::vector<TSubjectFacts> facts;
+    QString code;
+    for (const int row : ChosenRows(Table, FFiltered)) {
+        numbers << QString::number(FModel->Row(row).Run);
+        facts.push_back(FModel->Row(row).Facts);
+        code = FModel->Row(row).Subject;
+    }
+    const QString what = runs.size() == 1 ? QString("Badanie nr %1, kod „%2”.").arg(numbers.front(), code)
+                                          : QString("Badania nr %1.").arg(numbers.join(", "));
+    TFactsCorrectionDialog dialog(what, facts, FJournal.Groups(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FJournal.CorrectFacts(runs, dialog.Facts(), dialog.Fields(), dialog.Reason());
     Reload();
 }
 

@@ -8,17 +8,19 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTableView;
+class TFactsFilterBar;
+class THistoryFilterModel;
 class THistoryModel;
 class TWindowJournal;
 
-// "Historia…": the journal's runs, newest first, filtered by subject code; "Pokaż"
-// opens the chosen run in a run window of its own, "Zapisz wyniki jako…" and "Zapisz
-// jako Excel…" export the selected runs, "Drukuj…" prints the chosen one, "Przebieg
-// badanego…" shows every run of its subject, "Popraw kod badanego…" corrects the
-// selected runs' code and "Uwaga…" attaches a note to the chosen one, both leaving a
-// trail. Stays open beside the window.
+// "Historia…": the journal's runs, newest first, filtered by subject code and by the
+// subject's age, sex and group; "Pokaż" opens the chosen run in a run window of its own,
+// "Zapisz wyniki jako…" and "Zapisz jako Excel…" export the selected runs, "Drukuj…"
+// prints the chosen one, "Przebieg badanego…" shows every run of its subject, "Popraw
+// kod badanego…" and "Popraw dane badanego…" correct the selected runs' code and facts
+// and "Uwaga…" attaches a note to the chosen one, each leaving a trail. Stays open
+// beside the window.
 class THistoryDialog : public QDialog {
 public:
     THistoryDialog(TWindowJournal& journal, QWidget* parent);
@@ -33,6 +35,7 @@ public:
     bool SelectRun(qint64 run);
 
     QLineEdit* Filter;
+    TFactsFilterBar* FactsFilter;
     QLabel* Shown;
     QTableView* Table;
     QPushButton* ButtonPokaz;
@@ -41,6 +44,7 @@ public:
     QPushButton* ButtonZapiszExcel;
     QPushButton* ButtonPrzebieg;
     QPushButton* ButtonPopraw;
+    QPushButton* ButtonPoprawDane;
     QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
     // A line at the foot for news the window has beside the journal (the forwarding
@@ -55,10 +59,11 @@ private:
     void ZapiszExcelClick();
     void PrzebiegClick();
     void PoprawClick();
+    void PoprawDaneClick();
     void UwagaClick();
 
     TWindowJournal& FJournal;
     TRunActions FActions;
     THistoryModel* FModel;
-    QSortFilterProxyModel* FFiltered;
+    THistoryFilterModel* FFiltered;
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "MeasureScore.h"
+#include "SubjectFactsText.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QString DateText(const QDateTime& recordedAt)
     return recordedAt.toLocalTime().toString("yyyy-MM-dd HH:mm");
 }
 
-// Damage, a corrected code and the run's note, in one column.
+// Damage, a corrected code or corrected facts and the run's note, in one column.
 QString Remarks(const THistoryRow& row)
 {
     QStringList remarks;
@@ -28,6 +29,10 @@ QString Remarks(const THistoryRow& row)
     if (row.Corrected)
         remarks << QString("kod poprawiony (zapisany jako %1)")
                        .arg(row.OriginalSubject.isEmpty() ? QString("(bez kodu)") : row.OriginalSubject);
+    if (row.FactsCorrected)
+        remarks << (row.RecordedFacts.IsEmpty()
+                        ? QString("dane badanego poprawione (zapisane bez danych)")
+                        : QString("dane badanego poprawione (zapisane: %1)").arg(FactsText(row.RecordedFacts)));
     if (!row.Note.isEmpty())
         remarks << row.Note;
     return remarks.join("; ");
@@ -65,7 +70,8 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
         return {};
     const THistoryRow& row = FRows[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole)
-        return index.column() == Subject || index.column() == Operator || index.column() == Status
+        return index.column() == Subject || index.column() == Sex || index.column() == Group ||
+                       index.column() == Operator || index.column() == Status
                    ? int(Qt::AlignLeft | Qt::AlignVCenter)
                    : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Status)
@@ -80,6 +86,9 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
     case Number: return row.Run;
     case Date: return DateText(row.RecordedAt);
     case Subject: return row.Subject;
+    case Age: return Optional(row.Facts.Age);
+    case Sex: return SexText(row.Facts.Sex);
+    case Group: return QString::fromStdString(row.Facts.Group);
     case Programme: return row.Programme ? QVariant(QString("PR %1").arg(*row.Programme)) : QVariant();
     case Count: return Optional(row.Count);
     case Correct: return Optional(row.Correct);
@@ -96,7 +105,8 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[ColumnCount] = {"Nr",       "Data",  "Badany",      "Program", "Bodźce", "Poprawne",
-                                                    "Błędy",    "Średni czas", "Sten", "Operator", "Uwagi"};
+    static const char* const titles[ColumnCount] = {"Nr",       "Data",     "Badany", "Wiek",        "Płeć",
+                                                    "Grupa",    "Program",  "Bodźce", "Poprawne",    "Błędy",
+                                                    "Średni czas", "Sten",  "Operator", "Uwagi"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromUtf8(titles[section])) : QVariant();
 }

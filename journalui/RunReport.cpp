@@ -15,6 +15,7 @@
 #include "ProfileDrawing.h"
 #include "ReportFont.h"
 #include "SettingsText.h"
+#include "SubjectFactsText.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ int DrawHeader(QPainter& painter, int width, const TJournalRun& run)
                        (!run.SubjectCorrected ? QString()
                                               : QString("  (poprawiony, zapisany jako %1)")
                                                     .arg(run.OriginalSubject.isEmpty() ? "(bez kodu)" : run.OriginalSubject)));
+    if (!run.Facts.IsEmpty())
+        line("Dane badanego", FactsText(run.Facts));
     line("Stacja", run.Station.isEmpty() ? QString("(nieznana)") : run.Station);
     line("Port", run.Port);
     if (!run.Operator.isEmpty())

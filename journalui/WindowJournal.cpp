@@ -39,6 +39,7 @@
 #include "Session.h"
 #include "StationIdentity.h"
 #include "SubjectCode.h"
+#include "SubjectFactsFields.h"
 #include "SubjectField.h"
 #include "WindowProgress.h"
 #include "Workbooks.h"
@@ -46,6 +47,8 @@
 namespace {
 
 const QString FolderKey = "Folder zapisu";
+// The stores are asked for a code's facts once its typing pauses, not at every key.
+constexpr int RecallAfterMs = 600;
 
 QString Native(const QString& path)
 {
@@ -106,10 +109,28 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
     if (const QString notice = SetAsideUnusablePreferences(); !notice.isEmpty())
         QTimer::singleShot(0, this, [this, notice] { Tell(notice); });
     Subject = new TSubjectField(page, followEnabled);
+    SubjectFacts = new TSubjectFactsFields(page, Subject->Edit, followEnabled);
     FSession.SetSubject(Subject->Code());
+    FSession.SetFacts(SubjectFacts->Facts());
     FSession.SetIdentity(TStationIdentity::Load());
     connect(Subject, &TSubjectField::CodeChanged, &FSession, &TSession::SetSubject);
+    connect(SubjectFacts, &TSubjectFactsFields::FactsChanged, &FSession, &TSession::SetFacts);
+    connect(SubjectFacts, &TSubjectFactsFields::GroupsWanted, this, &TWindowJournal::ReadGroups);
     connect(Subject->Edit, &QLineEdit::editingFinished, this, &TWindowJournal::WarnOfCaseTwin);
+    FRecallPause = new QTimer(this);
+    FRecallPause->setSingleShot(true);
+    FRecallPause->setInterval(RecallAfterMs);
+    connect(FRecallPause, &QTimer::timeout, this, &TWindowJournal::RecallFacts);
+    // What was offered for the code before is no offer for the code now.
+    connect(Subject, &TSubjectField::CodeChanged, this, [this] {
+        ++FRecalls;
+        SubjectFacts->Offer(std::nullopt, QDate::currentDate());
+        FRecallPause->start();
+    });
+    connect(Subject->Edit, &QLineEdit::editingFinished, this, [this] {
+        if (FRecallPause->isActive())
+            RecallFacts();
+    });
 
     MenuWyniki = FWindow->menuBar()->addMenu("Wyniki");
     MenuWyniki->setObjectName("MenuWyniki");
@@ -150,7 +171,11 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
 
     // Opened at start-up, so a journal that cannot be written is known before a subject
     // is tested; told once the window is up.
-    QTimer::singleShot(0, this, [this] { FRecorder.Open(); });
+    QTimer::singleShot(0, this, [this] {
+        FRecorder.Open();
+        ReadGroups();
+        RecallFacts();
+    });
 }
 
 QString TWindowJournal::Station() const
@@ -161,6 +186,12 @@ QString TWindowJournal::Station() const
 void TWindowJournal::CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason)
 {
     FRecorder.CorrectSubject(runs, code, reason);
+}
+
+void TWindowJournal::CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                                  std::span<const TCorrection::TField> fields, const QString& reason)
+{
+    FRecorder.CorrectFacts(runs, facts, fields, reason);
 }
 
 void TWindowJournal::AttachNote(qint64 run, const QString& note)
@@ -226,6 +257,48 @@ void TWindowJournal::WarnOfCaseTwin()
                                  : QString("W dzienniku jest już kod „%1”, różniący się tylko wielkością liter. "
                                            "Czy to ten sam badany?")
                                        .arg(twin));
+}
+
+void TWindowJournal::RecallFacts()
+{
+    FRecallPause->stop();
+    const int recall = ++FRecalls;
+    const QString code = Subject->Code();
+    if (code.isEmpty())
+        return;
+    std::optional<TLastFacts> local;
+    try {
+        local = LastFactsOf(Journal(), code);
+    } catch (const TJournalError&) {
+        // A journal that cannot be read is told of where it is read for itself.
+    }
+    SubjectFacts->Offer(local, QDate::currentDate());
+    if (!FLabRecall)
+        return;
+    QPointer<TWindowJournal> journal(this);
+    FLabRecall(code, [journal, recall, local](const std::optional<TLastFacts>& laboratory) {
+        if (journal && journal->FRecalls == recall)
+            journal->SubjectFacts->Offer(Newer(local, laboratory), QDate::currentDate());
+    });
+}
+
+void TWindowJournal::ReadGroups()
+{
+    try {
+        SubjectFacts->SetGroups(KnownGroups(Journal()));
+    } catch (const TJournalError&) {
+        // Told where the journal is read for itself; the groups offered stay.
+    }
+}
+
+void TWindowJournal::SetLabRecall(TFactsRecall recall)
+{
+    FLabRecall = std::move(recall);
+}
+
+QStringList TWindowJournal::Groups() const
+{
+    return SubjectFacts->Groups();
 }
 
 THistoryDialog* TWindowJournal::History() const

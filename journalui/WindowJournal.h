@@ -9,6 +9,7 @@
 
 #include "Journal.h"
 #include "JournalRecorder.h"
+#include "KnownFacts.h"
 #include "JournalRun.h"
 #include "ResultsCsv.h"
 #include "RunWindows.h"
@@ -20,7 +21,9 @@ class QMenu;
 class QPrinter;
 class THistoryDialog;
 class TSession;
+class TSubjectFactsFields;
 class TSubjectField;
+class QTimer;
 class TWindowProgress;
 
 // The results journal in the main window: the field "Badany:" on the control page, the
@@ -64,6 +67,15 @@ public:
     // What "Oceń ponownie…" of a run window does: the assessment's, once it is there.
     void SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess);
 
+    // How the laboratory is asked for a subject's last facts, beside the journal: answer,
+    // on this thread, with what it knows (nothing when it knows nothing or cannot be
+    // asked); never before the asking returns.
+    using TFactsAnswer = std::function<void(const std::optional<TLastFacts>&)>;
+    using TFactsRecall = std::function<void(const QString& code, TFactsAnswer answer)>;
+    void SetLabRecall(TFactsRecall recall);
+    // The groups the control page offers, which the histories' filters offer too.
+    QStringList Groups() const;
+
     // Asked before the window closes: true when it may. With receptions the journal has
     // not recorded the operator chooses to try the journal again (the window stays open
     // if it still refuses them) or to close, and then they are written into fallback
@@ -77,6 +89,8 @@ public:
     void SaveRecordedAsExcel(const std::vector<qint64>& runs, QWidget* over);
     void PrintRecorded(qint64 run, QWidget* over);
     void CorrectSubject(std::span<const qint64> runs, const QString& code, const QString& reason);
+    void CorrectFacts(std::span<const qint64> runs, const TSubjectFacts& facts,
+                      std::span<const TCorrection::TField> fields, const QString& reason);
     void AttachNote(qint64 run, const QString& note);
     // "Uwaga…": asks for the run's note (note: the one it has) and attaches it; the note
     // attached, nothing when the operator gave it up.
@@ -115,6 +129,8 @@ public:
     QAction* ActionOtworzFolder;
     QAction* ActionOperator;
     TSubjectField* Subject;
+    // "Wiek:", "Płeć:" and "Grupa:" beside it, and the recollection of the subject's facts.
+    TSubjectFactsFields* SubjectFacts;
     // "Przebieg badanego" and "Zestawienie…".
     TWindowProgress* Progress;
 
@@ -123,6 +139,10 @@ private:
     // A code that differs from a known one only in case is told at once: it is almost
     // always the same subject, and would be grouped apart in the laboratory's analysis.
     void WarnOfCaseTwin();
+    // The facts the journal, and the laboratory when it is set, last recorded of the
+    // code typed are offered beside the fields, once the typing pauses.
+    void RecallFacts();
+    void ReadGroups();
     void Tell(const QString& text);
     bool SaveToFilesBeforeClosing();
 
@@ -145,5 +165,9 @@ private:
     QString FStatusLine;
     QPointer<THistoryDialog> FHistory;
     std::function<void(const TJournalRun&, QWidget*)> FReassess;
+    TFactsRecall FLabRecall;
+    QTimer* FRecallPause;
+    // Only the answer for the code typed last is offered.
+    int FRecalls = 0;
     TRunWindows FRunWindows;
 };

@@ -90,6 +90,10 @@ void TLabDatabase::Open(const std::atomic<bool>& cancelled, TSchemaUse schema)
         const QSqlDatabase database = Connection();
         Execute(database, QString("SET statement_timeout = %1").arg(FAnswerLimit.count()));
         Execute(database, "SET client_min_messages = warning");
+        // Every statement of the console is short; compiling one (the server does it past
+        // a cost that a history page over a million runs reaches) took longer than
+        // running it.
+        Execute(database, "SET jit = off");
         if (schema == TSchemaUse::Migrate)
             Migrate();
     } catch (const TSqlFailure& failure) {
@@ -427,7 +431,7 @@ TLabHistory TLabDatabase::History(const TLabHistoryFilter& filter, const TLabHis
             history.Rows.pop_back();
         // The codes count their runs: only a station's share needs counting.
         qint64 matching = 0;
-        if (subjectRuns && filter.Station.isEmpty()) {
+        if (subjectRuns && filter.Station.isEmpty() && filter.Facts.IsEmpty()) {
             matching = *subjectRuns;
         } else {
             QSqlQuery count = run(HistoryCountQuery(filter, CountLimit, search));

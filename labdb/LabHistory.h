@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "FactsFilter.h"
 #include "HistoryRow.h"
 #include "LabRunKey.h"
 
@@ -16,10 +17,12 @@ struct TLabHistoryKey {
 };
 
 // The runs of one station (or all for an empty name) whose subject code contains
-// Subject, whatever its case and the spaces around it.
+// Subject, whatever its case and the spaces around it, and whose subject's facts match.
 struct TLabHistoryFilter {
     QString Station;
     QString Subject;
+    // Defaulted, so that a filter of the station and code alone may leave it out.
+    TFactsFilter Facts = {};
 };
 
 // The newest runs that match, or those right after or right before a run shown.

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "LabFactsSql.h"
 #include "RunRows.h"
 
 namespace {
@@ -59,6 +60,13 @@ QString StationIs(const TLabHistoryFilter& filter, QVariantList& values)
     return "station = ?";
 }
 
+TAgeLookup AgeLookup(const TLabHistoryFilter& filter)
+{
+    return filter.Station.isEmpty() && Subject(filter).isEmpty() && GroupKey(filter.Facts.Group).empty()
+               ? TAgeLookup::Indexed
+               : TAgeLookup::Checked;
+}
+
 // Only the conditions asked for are written, so that the server plans each filter's
 // statement for what it is.
 QStringList InOrderConditions(const TLabHistoryFilter& filter, QVariantList& values)
@@ -68,7 +76,7 @@ QStringList InOrderConditions(const TLabHistoryFilter& filter, QVariantList& val
         conditions << "strpos(lower(subject), lower(?)) > 0";
         values << Subject(filter);
     }
-    return conditions;
+    return conditions + FactsConditions(filter.Facts, AgeLookup(filter), values);
 }
 
 }  // namespace
@@ -91,8 +99,10 @@ TLabHistoryQuery HistoryPageQuery(const TLabHistoryFilter& filter, const TLabHis
     if (search == TSubjectSearch::ThroughCodes) {
         // Each code's runs from the index alone, a page of them at most; then the page's
         // runs themselves.
-        const QString where = Where(
-            {"lower(subject) = c.code", StationIs(filter, query.Values), After(page, query.Values)});
+        QStringList conditions{"lower(subject) = c.code", StationIs(filter, query.Values)};
+        conditions << FactsConditions(filter.Facts, TAgeLookup::Checked, query.Values)
+                   << After(page, query.Values);
+        const QString where = Where(conditions);
         query.Values << page.Size + 1 << Subject(filter) << page.Size + 1;
         select = QString(
                      "SELECT station, local_run, %1, recorded_at::text AS moment FROM ("
@@ -119,7 +129,9 @@ TLabHistoryQuery HistoryCountQuery(const TLabHistoryFilter& filter, qint64 limit
 {
     TLabHistoryQuery query;
     if (search == TSubjectSearch::ThroughCodes) {
-        const QString where = Where({"lower(subject) = c.code", StationIs(filter, query.Values)});
+        QStringList conditions{"lower(subject) = c.code", StationIs(filter, query.Values)};
+        const QString where =
+            Where(conditions + FactsConditions(filter.Facts, TAgeLookup::Checked, query.Values));
         query.Values << limit + 1 << Subject(filter) << limit + 1;
         query.Sql = QString(
                         "SELECT count(*) FROM (SELECT 1 FROM subject_codes c, LATERAL (SELECT 1 FROM runs%1"

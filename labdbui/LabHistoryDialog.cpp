@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "FactsFilterBar.h"
 #include "HelpSection.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 55, 50, 62, 45, 72, 40, 80, 240};
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 80, 240};
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 
@@ -64,7 +65,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
     SetHelpSection(this, "historia-pracowni");
-    resize(1100, 500);
+    resize(1250, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);
     StationFilter = new QComboBox(this);
@@ -78,6 +79,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     SubjectFilter->setPlaceholderText("część kodu badanego");
     SubjectFilter->setClearButtonEnabled(true);
     subjectLabel->setBuddy(SubjectFilter);
+    FactsFilter = new TFactsFilterBar(this);
+    FactsFilter->SetGroups(journal.Groups());
     ButtonOdswiez = new QPushButton("Odśwież", this);
     ButtonOdswiez->setObjectName("ButtonOdswiez");
     Shown = new QLabel(this);
@@ -111,6 +114,8 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     top->addSpacing(12);
     top->addWidget(subjectLabel);
     top->addWidget(SubjectFilter, 1);
+    top->addSpacing(12);
+    top->addWidget(FactsFilter, 2);
     top->addWidget(ButtonOdswiez);
     top->addSpacing(12);
     top->addWidget(Shown);
@@ -130,6 +135,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     FTyping->setInterval(TypingPauseMs);
     connect(FTyping, &QTimer::timeout, this, guarded(&TLabHistoryDialog::Reload));
     connect(SubjectFilter, &QLineEdit::textChanged, FTyping, qOverload<>(&QTimer::start));
+    connect(FactsFilter, &TFactsFilterBar::Changed, FTyping, qOverload<>(&QTimer::start));
     connect(StationFilter, &QComboBox::activated, this, guarded(&TLabHistoryDialog::Reload));
     connect(ButtonOdswiez, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::Reload));
     connect(ButtonNowsze, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::NowszeClick));
@@ -165,8 +171,8 @@ void TLabHistoryDialog::ShowStatus(const QString& text)
 
 void TLabHistoryDialog::Reload()
 {
-    Read({StationFilter->currentData().toString(), SubjectFilter->text().trimmed()}, {TLabHistoryPage::TFrom::Newest, {},
-                                                                                      PageSize});
+    Read({StationFilter->currentData().toString(), SubjectFilter->text().trimmed(), FactsFilter->Filter()},
+         {TLabHistoryPage::TFrom::Newest, {}, PageSize});
 }
 
 void TLabHistoryDialog::NowszeClick()

@@ -19,12 +19,14 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class QTimer;
+class TFactsFilterBar;
 class TLabHistoryModel;
 class TLabWorker;
 class TWindowJournal;
 
 // "Historia pracowni…": the runs of every station in the laboratory database, newest
-// first, filtered by station and subject code on the server, a page at a time ("Nowsze",
+// first, filtered by station, subject code and the subject's age, sex and group on the
+// server, a page at a time ("Nowsze",
 // "Starsze"); "Pokaż", "Zapisz wyniki jako…", "Zapisz jako Excel…", "Drukuj…" and
 // "Przebieg badanego…" work on them as the local history does on local runs. All reading is done by the worker; the window goes on
 // meanwhile.
@@ -46,6 +48,7 @@ public:
 
     QComboBox* StationFilter;
     QLineEdit* SubjectFilter;
+    TFactsFilterBar* FactsFilter;
     QPushButton* ButtonOdswiez;
     QLabel* Shown;
     QPushButton* ButtonNowsze;

@@ -13,6 +13,7 @@
 #include "LabDatabaseDialog.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
+#include "LabKnownFacts.h"
 #include "LabRunSource.h"
 #include "LabWorker.h"
 #include "Session.h"
@@ -59,6 +60,24 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
         if (!FSettings.IsConfigured())
             return std::nullopt;
         return LabRunSource([this] { return FSettings; }, [this]() -> TLabWorker& { return Worker(); });
+    });
+
+    // A subject's facts as the laboratory last has them, from any station.
+    FJournal->SetLabRecall([this](const QString& code, TWindowJournal::TFactsAnswer answer) {
+        if (!FSettings.IsConfigured())
+            return;
+        Worker().Post([uri = FSettings.Uri(), code, answer](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+            try {
+                TLabDatabase database(TLabAddress::Parse(uri));
+                database.Open(cancelled);
+                const std::optional<TLastFacts> last = LabLastFactsOf(database, code);
+                return [answer, last] { answer(last); };
+            } catch (const TLabDbError&) {
+                // A laboratory away is told by the forwarding's status; the journal's
+                // recollection stands.
+                return {};
+            }
+        });
     });
 
     // A station without a laboratory database runs no thread for one.

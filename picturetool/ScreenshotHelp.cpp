@@ -101,6 +101,9 @@ bool SaveJournalWindows(TForm1& window, const QDir& folder)
                 window, [history] { history->ButtonPopraw->click(); }, folder, "correction") &&
             saved;
     saved = SaveModalWithManual(
+                window, [history] { history->ButtonPoprawDane->click(); }, folder, "facts-correction") &&
+            saved;
+    saved = SaveModalWithManual(
                 window, [history] { history->ButtonUwaga->click(); }, folder, "note") &&
             saved;
 

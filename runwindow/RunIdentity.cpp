@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "SubjectFactsText.h"
+
 QString RunIdentity(const TJournalRun& run)
 {
     QStringList parts;
@@ -13,7 +15,10 @@ QString RunIdentity(const TJournalRun& run)
     parts << (run.RecordedAt.isValid() ? run.RecordedAt.toLocalTime().toString("dd.MM.yyyy HH:mm:ss")
                                        : QString("data nieznana"));
     const QString subject = run.Subject.simplified();
-    parts << "Badany: " + (subject.isEmpty() ? QString("(bez kodu)") : subject);
+    QString examined = "Badany: " + (subject.isEmpty() ? QString("(bez kodu)") : subject);
+    if (const QString facts = FactsText(run.Facts).simplified(); !facts.isEmpty())
+        examined += " (" + facts + ")";
+    parts << examined;
     parts << (run.Settings ? QString("PR %1").arg(run.Settings->Programme) : QString("program nieznany"));
     return parts.join(", ");
 }

@@ -4,6 +4,7 @@
 #include "MeasuredRuns.h"
 #include "RunStatistics.h"
 #include "SettingsText.h"
+#include "SubjectFactsText.h"
 #include "Xlsx.h"
 
 namespace {
@@ -12,7 +13,7 @@ using TStyle = TXlsxBook::TStyle;
 using TSheet = TXlsxBook::TSheet;
 
 // Where the measures begin in a row per run.
-constexpr int FirstMeasureColumn = 11;
+constexpr int FirstMeasureColumn = 14;
 
 QString Caption(TMeasure measure)
 {
@@ -59,12 +60,15 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
         sheet.Text(row, 3, run.Subject);
         if (run.SubjectCorrected)
             sheet.Text(row, 4, run.OriginalSubject);
-        sheet.Text(row, 5, run.Operator);
-        OptionalWhole(sheet, row, 6, run.Programme);
-        OptionalWhole(sheet, row, 7, run.Tempo);
-        OptionalWhole(sheet, row, 8, run.Stimuli);
-        sheet.Text(row, 9, run.Damaged ? "damaged" : "ok");
-        sheet.Text(row, 10, run.Note);
+        OptionalWhole(sheet, row, 5, run.Facts.Age);
+        sheet.Text(row, 6, SexText(run.Facts.Sex));
+        sheet.Text(row, 7, QString::fromStdString(run.Facts.Group));
+        sheet.Text(row, 8, run.Operator);
+        OptionalWhole(sheet, row, 9, run.Programme);
+        OptionalWhole(sheet, row, 10, run.Tempo);
+        OptionalWhole(sheet, row, 11, run.Stimuli);
+        sheet.Text(row, 12, run.Damaged ? "damaged" : "ok");
+        sheet.Text(row, 13, run.Note);
         int column = FirstMeasureColumn;
         for (const TMeasure measure : AllMeasures) {
             if (const std::optional<long long>& value = run.Value(measure))
@@ -76,8 +80,9 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
     }
     sheet.Width(0, 0, 14);
     sheet.Width(2, 2, 19);
-    sheet.Width(3, 5, 14);
-    sheet.Width(10, 10, 24);
+    sheet.Width(3, 4, 14);
+    sheet.Width(7, 8, 14);
+    sheet.Width(13, 13, 24);
     sheet.Width(FirstMeasureColumn, int(header.size()) - 1, 11);
     sheet.FreezeAndFilter(headerRow, row, int(header.size()) - 1);
 }
@@ -115,6 +120,10 @@ void WriteIdentity(TSheet& sheet, const TJournalRun& run, int& row)
     line("Badany", run.Subject);
     if (run.SubjectCorrected)
         line("Kod zapisany", run.OriginalSubject.isEmpty() ? QString("(bez kodu)") : run.OriginalSubject);
+    sheet.Text(row, 0, "Wiek", TStyle::Header);
+    OptionalWhole(sheet, row++, 1, run.Facts.Age);
+    line("Płeć", SexText(run.Facts.Sex));
+    line("Grupa", QString::fromStdString(run.Facts.Group));
     line("Operator", run.Operator);
     line("Ustawienia", SettingsText(run.Settings));
     line("Port", run.Port);

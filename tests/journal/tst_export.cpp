@@ -136,6 +136,7 @@ void TestExport::csvRoundTrip()
             corrected.Operator = "ola";
             corrected.Software = "2.1";
             corrected.Note = "senny; \"bardzo\"";
+            corrected.Facts = {34, TSex::Male, "kierowcy; zawodowi"};
             TRunScoring scoring;
             scoring.Group = TRunScoring::TGroupSource::Journal;
             scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 4, 20.25, 12},
@@ -166,16 +167,17 @@ void TestExport::csvRoundTrip()
     const QList<QStringList> wide = ParseCsv(ResultsCsv(runs, TCsvLayout::PerRun));
     QCOMPARE(wide.size(), 4);
     const QStringList header = wide[0];
-    QCOMPARE(header.mid(0, 25),
-             (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "port", "programme", "tempo",
-                          "hand", "layout", "stimuli", "status", "operator", "software", "note", "total_time",
-                          "errors", "correct", "longest_s", "shortest_s", "mean_s", "answered", "missed", "median_s",
-                          "std_dev_s"}));
-    QCOMPARE(header.size(), 25 + 98 + 20);
-    QCOMPARE(header[25 + 97], QString("t98"));
+    // Who was examined right after the codes.
+    QCOMPARE(header.mid(0, 28),
+             (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "age", "sex",
+                          "subject_group", "port", "programme", "tempo", "hand", "layout", "stimuli", "status",
+                          "operator", "software", "note", "total_time", "errors", "correct", "longest_s",
+                          "shortest_s", "mean_s", "answered", "missed", "median_s", "std_dev_s"}));
+    QCOMPARE(header.size(), 28 + 98 + 20);
+    QCOMPARE(header[28 + 97], QString("t98"));
     // The scores come after every column of before: the norms, then each measure's sten
     // and percentile.
-    QCOMPARE(header.mid(25 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
+    QCOMPARE(header.mid(28 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
                                                   "bledy_sten", "bledy_percentile"}));
     QCOMPARE(header.last(), QString("pominiete_percentile"));
     for (const QStringList& row : wide)
@@ -183,15 +185,15 @@ void TestExport::csvRoundTrip()
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
 
     // PR 2 runs at no tempo: the one sent with it is not a tempo of the run.
-    QCOMPARE(wide[1].mid(0, 25),
-             (QStringList{"A-1", "7", "2025-03-04T09:26:53+01:00", read, "K-1", "COM1", "2", "", "left", "random",
-                          "73", "ok", "ola", "2.1", "senny; \"bardzo\"", "255", "107", "42", "1,02", "0,45",
-                          "0,82", "4", "1", "0,550", "1,0033"}));
-    QCOMPARE(wide[1].mid(25, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
-    QCOMPARE(wide[2].mid(0, 15), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
-                                              "", "damaged", "", "", ""}));
-    QCOMPARE(wide[2].mid(15), QStringList(10 + 98 + 20, QString()));
-    QCOMPARE(wide[1].mid(25 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
+    QCOMPARE(wide[1].mid(0, 28),
+             (QStringList{"A-1", "7", "2025-03-04T09:26:53+01:00", read, "K-1", "34", "M", "kierowcy; zawodowi",
+                          "COM1", "2", "", "left", "random", "73", "ok", "ola", "2.1", "senny; \"bardzo\"", "255",
+                          "107", "42", "1,02", "0,45", "0,82", "4", "1", "0,550", "1,0033"}));
+    QCOMPARE(wide[1].mid(28, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
+    QCOMPARE(wide[2].mid(0, 18), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
+                                              "", "", "", "", "damaged", "", "", ""}));
+    QCOMPARE(wide[2].mid(18), QStringList(10 + 98 + 20, QString()));
+    QCOMPARE(wide[1].mid(28 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
     QCOMPARE(field(1, "najkrotszy_czas_sten"), QString());
     QCOMPARE(field(3, "norm_set"), QString("Kierowcy; \"C\""));
     QCOMPARE(field(3, "norm_version"), QString("3"));
@@ -205,11 +207,11 @@ void TestExport::csvRoundTrip()
 
     const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
     QCOMPARE(tall.size(), 1 + 5 + 98);  // the damaged reception has no stimuli
-    QCOMPARE(tall[0], (header.mid(0, 15) + QStringList{"number", "time_s"}));
-    QCOMPARE(tall[2], (wide[1].mid(0, 15) + QStringList{"2", ""}));
-    QCOMPARE(tall[5].mid(15), (QStringList{"5", "2,50"}));
+    QCOMPARE(tall[0], (header.mid(0, 18) + QStringList{"number", "time_s"}));
+    QCOMPARE(tall[2], (wide[1].mid(0, 18) + QStringList{"2", ""}));
+    QCOMPARE(tall[5].mid(18), (QStringList{"5", "2,50"}));
     QCOMPARE(tall[103][3], read);
-    QCOMPARE(tall[103].mid(15), (QStringList{"98", "0,05"}));
+    QCOMPARE(tall[103].mid(18), (QStringList{"98", "0,05"}));
 }
 
 void TestExport::laboratoryRunsNameTheirStation()
@@ -228,7 +230,7 @@ void TestExport::laboratoryRunsNameTheirStation()
     QCOMPARE(tall.size(), 1 + 2 + 2);
     QCOMPARE(tall[0].first(), QString("station"));
     QCOMPARE(tall[4].mid(0, 2), (QStringList{"'=stacja 2", "3"}));
-    QCOMPARE(tall[4].mid(15), (QStringList{"2", "0,61"}));
+    QCOMPARE(tall[4].mid(18), (QStringList{"2", "0,61"}));
 }
 
 void TestExport::reportIsOneA4Page_data()

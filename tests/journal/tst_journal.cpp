@@ -17,8 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FactsFilter.h"
 #include "Journal.h"
 #include "JournalError.h"
+#include "KnownFacts.h"
 #include "RunRows.h"
 #include "SubjectCode.h"
 #include "TestFrame.h"
@@ -42,6 +44,9 @@ private slots:
     void migratesARealJournalOfVersion2();
     void correctionsLeaveATrail();
     void factsAreRecordedAndCorrected();
+    void lastFactsAndGroupsInUse();
+    void factsFilter_data();
+    void factsFilter();
     void caseTwins_data();
     void caseTwins();
     void foreignTablesAreLeftAlone();
@@ -530,6 +535,11 @@ void TestJournal::factsAreRecordedAndCorrected()
     const std::vector<TJournalRun> loaded = journal.Load(std::vector<qint64>{1});
     QCOMPARE(loaded[0].Facts, (TSubjectFacts{35, TSex::Male, ""}));
     QCOMPARE(journal.History().front().Facts, (TSubjectFacts{35, TSex::Male, ""}));
+    // The history tells each run's facts as recorded, from before its first corrections.
+    const std::vector<THistoryRow> history = journal.History();
+    QVERIFY(history[1].FactsCorrected && history[0].FactsCorrected);
+    QCOMPARE(history[1].RecordedFacts, (TSubjectFacts{34, TSex::Female, "kierowcy zawodowi"}));
+    QCOMPARE(history[0].RecordedFacts, TSubjectFacts{});
 
     // Refused whole, nothing changed.
     const std::vector<TCorrection::TField> age{TCorrection::TField::Age};
@@ -539,6 +549,74 @@ void TestJournal::factsAreRecordedAndCorrected()
                              journal.CorrectFacts(std::vector<qint64>{1, 99}, {40, {}, {}}, age, "r", "ola"));
     QCOMPARE(Select("SELECT count(*) FROM corrections"), (QList<QStringList>{{"5"}}));
     QCOMPARE(Select("SELECT age FROM runs WHERE run = 1"), (QList<QStringList>{{"35"}}));
+}
+
+// A subject's last facts are those of its newest run that has any, whatever the case its
+// code was typed in; the groups offered are one spelling of each, a norm set's first.
+void TestJournal::lastFactsAndGroupsInUse()
+{
+    TJournal journal(Path());
+    QCOMPARE(LastFactsOf(journal, "Ł-17"), std::nullopt);
+    const QList<std::tuple<QString, QDateTime, TSubjectFacts>> runs{
+        {"Ł-17", QDateTime(QDate(2023, 3, 12), QTime(9, 0), Qt::UTC), {34, TSex::Male, "Kierowcy zawodowi"}},
+        {"ł-17", QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC), {35, TSex::Male, "kierowcy zawodowi"}},
+        {"Ł-17", QDateTime(QDate(2024, 6, 1), QTime(9, 0), Qt::UTC), {}},
+        {"Ł-170", QDateTime(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC), {70, TSex::Female, "kierowcy zawodowi"}},
+        {"K-2", QDateTime(QDate(2025, 1, 2), QTime(9, 0), Qt::UTC), {20, std::nullopt, "Kandydaci"}},
+    };
+    for (const auto& [code, at, facts] : runs) {
+        TJournalRun run = Received(TestFrame());
+        run.Subject = code;
+        run.RecordedAt = at;
+        run.Facts = facts;
+        journal.Record(run);
+    }
+    const std::optional<TLastFacts> last = LastFactsOf(journal, " Ł-17 ");
+    QVERIFY(last);
+    QCOMPARE(last->Facts, (TSubjectFacts{35, TSex::Male, "kierowcy zawodowi"}));
+    QCOMPARE(last->RecordedAt, QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
+    QCOMPARE(LastFactsOf(journal, "Ł-1"), std::nullopt);
+    QCOMPARE(LastFactsOf(journal, ""), std::nullopt);
+    QCOMPARE(Newer(last, LastFactsOf(journal, "k-2"))->Facts.Age, 20);
+    QCOMPARE(Newer(LastFactsOf(journal, "k-2"), last)->Facts.Age, 20);
+    QCOMPARE(Newer(std::nullopt, last), last);
+
+    // The spelling most runs carry, unless a norm set names the group.
+    QCOMPARE(KnownGroups(journal), (QStringList{"Kandydaci", "kierowcy zawodowi"}));
+    journal.Write([](const QSqlDatabase& database) {
+        QSqlQuery query(database);
+        QVERIFY(query.exec("INSERT INTO norm_sets (name, version, fingerprint, imported_at)"
+                           " VALUES ('N', 1, 'x', '2025-01-01T00:00:00Z')"));
+        QVERIFY(query.exec("INSERT INTO norm_rows (norm_set, line, programme, measure, subject_group)"
+                           " VALUES (1, 2, 1, 'czas', 'Kierowcy Zawodowi'), (1, 3, 1, 'czas', 'Instruktorzy')"));
+    });
+    QCOMPARE(KnownGroups(journal), (QStringList{"Instruktorzy", "Kandydaci", "Kierowcy Zawodowi"}));
+}
+
+void TestJournal::factsFilter_data()
+{
+    QTest::addColumn<TFactsFilter>("filter");
+    QTest::addColumn<QList<bool>>("matches");  // 34 M "Kierowcy zawodowi", 60 K no group, nothing
+    QTest::newRow("none") << TFactsFilter{} << QList<bool>{true, true, true};
+    QTest::newRow("from an age, inclusive") << TFactsFilter{.AgeFrom = 34} << QList<bool>{true, true, false};
+    QTest::newRow("up to an age, inclusive") << TFactsFilter{.AgeTo = 34} << QList<bool>{true, false, false};
+    QTest::newRow("a range") << TFactsFilter{.AgeFrom = 35, .AgeTo = 60} << QList<bool>{false, true, false};
+    QTest::newRow("a sex") << TFactsFilter{.Sex = TSex::Female} << QList<bool>{false, true, false};
+    QTest::newRow("a group, folded") << TFactsFilter{.Group = " kierowcy  ZAWODOWI"} << QList<bool>{true, false, false};
+    QTest::newRow("a group, Polish letters folded") << TFactsFilter{.Group = "kierówcy zawodowi"}
+                                                    << QList<bool>{true, false, false};
+    QTest::newRow("spaces are no group") << TFactsFilter{.Group = "  "} << QList<bool>{true, true, true};
+    QTest::newRow("all of them") << TFactsFilter{30, 40, TSex::Male, "kierowcy zawodowi"}
+                                 << QList<bool>{true, false, false};
+}
+
+void TestJournal::factsFilter()
+{
+    QFETCH(TFactsFilter, filter);
+    QFETCH(QList<bool>, matches);
+    const QList<TSubjectFacts> facts{{34, TSex::Male, "Kierowcy zawodowi"}, {60, TSex::Female, ""}, {}};
+    for (qsizetype i = 0; i < facts.size(); ++i)
+        QCOMPARE(filter.Matches(facts[i]), matches[i]);
 }
 
 void TestJournal::caseTwins_data()

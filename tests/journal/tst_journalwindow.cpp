@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include "AppTestMain.h"
 #include "FormControl.h"
 #include "CorrectionDialog.h"
+#include "HelpSection.h"
 #include "HistoryDialog.h"
 #include "HistoryModel.h"
 #include "Journal.h"
@@ -35,6 +38,9 @@
 #include "RunFigures.h"
 #include "RunWindow.h"
 #include "Session.h"
+#include "FactsCorrectionDialog.h"
+#include "FactsFilterBar.h"
+#include "SubjectFactsFields.h"
 #include "SubjectField.h"
 #include "TestFrame.h"
 #include "TestPatience.h"
@@ -59,6 +65,10 @@ private slots:
     void subjectCodeFromEditedPreferences();
     void oversizedPreferencesSetAside();
     void subjectCodeKeptForTheNextStart();
+    void factsBesideTheCode();
+    void factsRecordedAsAtStart_data();
+    void factsRecordedAsAtStart();
+    void lastFactsOfTheCodeOffered();
     void runRecordedAsSent_data();
     void runRecordedAsSent();
     void damagedReceptionRecorded();
@@ -68,7 +78,10 @@ private slots:
     void pokazOpensTheRunInAWindowOfItsOwn();
     void pokazKeepsOneWindowPerRun();
     void historyFiltersBySubject();
+    void historyFiltersByFacts_data();
+    void historyFiltersByFacts();
     void correctionsAndNotesFromHistoryAndRunWindow();
+    void factsCorrectedFromHistory();
     void codeDifferingOnlyInCaseIsPointedOut();
     void chartFileHasTheWindowsPixels_data();
     void chartFileHasTheWindowsPixels();
@@ -108,11 +121,11 @@ private:
 namespace {
 
 // The start of a CSV row of a PR 1 run recorded here, up to its figures: the subject,
-// no correction, the port, the settings (PR 1 keeps its tempo), the status, the
-// operator (the login name by default) and the program's version, no note.
+// no correction, no age, sex or group, the port, the settings (PR 1 keeps its tempo), the
+// status, the operator (the login name by default) and the program's version, no note.
 QString RecordedLine(const QString& subject)
 {
-    return QString(";%1;;COM1;1;30;right;fixed;49;ok;%2;%3;;")
+    return QString(";%1;;;;;COM1;1;30;right;fixed;49;ok;%2;%3;;")
         .arg(subject, TStationIdentity::DefaultOperator(), QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size())));
 }
 
@@ -267,17 +280,32 @@ std::vector<TJournalRun> TestJournalWindow::Recorded() const
 void TestJournalWindow::fieldAndMenuBesideTheLayout()
 {
     TSubjectField* subject = FForm->Journal().Subject;
+    const TSubjectFactsFields* facts = FForm->Journal().SubjectFacts;
     QCOMPARE(subject->Label->text(), QString("Badany:"));
-    for (QWidget* widget : {static_cast<QWidget*>(subject->Label), static_cast<QWidget*>(subject->Edit)}) {
+    // Everything the journal adds lies in the free area below the layout, in the window's
+    // font, and covers nothing else.
+    const QList<QWidget*> added{subject->Label,     subject->Edit,      subject->Warning,   facts->LabelWiek,
+                                facts->EditWiek,    facts->LabelPlec,   facts->ComboPlec,   facts->LabelGrupa,
+                                facts->ComboGrupa,  facts->Recall,      facts->ButtonPrzyjmij, facts->AgeWarning};
+    for (QWidget* widget : added) {
         QCOMPARE(widget->parentWidget(), Control<QFrame>("PanelSTER"));
         QVERIFY(widget->geometry().top() >= 232);
         QVERIFY(QRect(QPoint(0, 0), Control<QFrame>("PanelSTER")->size()).contains(widget->geometry()));
         QCOMPARE(widget->font().family(), TApplication::WindowFont().family());
         QCOMPARE(widget->font().pixelSize(), TApplication::WindowFont().pixelSize());
         for (QWidget* other : Control<QFrame>("PanelSTER")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (other != subject->Label && other != subject->Edit)
-                QVERIFY2(!other->geometry().intersects(widget->geometry()), qPrintable(other->objectName()));
+            if (other != widget)
+                QVERIFY2(!other->geometry().intersects(widget->geometry()),
+                         qPrintable(widget->objectName() + " " + other->objectName()));
     }
+    // "Badany:" and its neighbours' captions on one line, their fields on the next.
+    for (const QLabel* label : {facts->LabelWiek, facts->LabelPlec, facts->LabelGrupa})
+        QCOMPARE(label->geometry().top(), subject->Label->geometry().top());
+    for (const QWidget* field : {static_cast<QWidget*>(facts->EditWiek), static_cast<QWidget*>(facts->ComboPlec),
+                                 static_cast<QWidget*>(facts->ComboGrupa)})
+        QCOMPARE(field->geometry().top(), subject->Edit->geometry().top());
+    QCOMPARE((QStringList{facts->LabelWiek->text(), facts->LabelPlec->text(), facts->LabelGrupa->text()}),
+             (QStringList{"Wiek:", "Płeć:", "Grupa:"}));
     QCOMPARE(subject->Edit->maxLength(), 32);
 
     QMenu* menu = FForm->Journal().MenuWyniki;
@@ -367,6 +395,131 @@ void TestJournalWindow::subjectCodeKeptForTheNextStart()
     MakeForm();
     QCOMPARE(FForm->Journal().Subject->Code(), QString("Żaneta Łęcka-07"));
     QCOMPARE(TestPorts::ReadSettings(), QByteArray("COM1\r\n"));
+}
+
+// The operator types the code, Tab, the age, Tab, K or M, Tab, the group; during a run the
+// fields wait as the code does, and the next start finds them as they were left.
+void TestJournalWindow::factsBesideTheCode()
+{
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FForm->activateWindow();
+    QTRY_VERIFY(FForm->isActiveWindow());
+    TSubjectFactsFields* facts = FForm->Journal().SubjectFacts;
+    QLineEdit* code = FForm->Journal().Subject->Edit;
+    code->setFocus();
+    QTest::keyClicks(code, "K-5");
+    QTest::keyClick(code, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), facts->EditWiek);
+    QTest::keyClicks(facts->EditWiek, "3x4");  // only digits get in
+    QTest::keyClick(facts->EditWiek, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), facts->ComboPlec);
+    QTest::keyClick(facts->ComboPlec, Qt::Key_M);
+    QTest::keyClick(facts->ComboPlec, Qt::Key_Tab);
+    QVERIFY(facts->ComboGrupa->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "  Instruktorzy   nauki jazdy ");
+    const TSubjectFacts typed{34, TSex::Male, "Instruktorzy nauki jazdy"};
+    QCOMPARE(facts->Facts(), typed);
+    QCOMPARE(FForm->Session().Facts(), typed);
+    // Delete empties the sex, K sets it again.
+    QTest::keyClick(facts->ComboPlec, Qt::Key_Delete);
+    QCOMPARE(facts->Facts().Sex, std::nullopt);
+    QTest::keyClick(facts->ComboPlec, Qt::Key_K);
+    QCOMPARE(facts->Facts().Sex, TSex::Female);
+
+    const QList<QWidget*> fields{facts->EditWiek, facts->ComboPlec, facts->ComboGrupa, facts->ButtonPrzyjmij};
+    Control("ButtonStart")->click();
+    for (const QWidget* field : fields)
+        QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+    Control("NOWY")->click();
+    for (const QWidget* field : fields)
+        QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+
+    MakeForm();
+    QCOMPARE(FForm->Journal().SubjectFacts->Facts(), (TSubjectFacts{34, TSex::Female, "Instruktorzy nauki jazdy"}));
+    QCOMPARE(FForm->Session().Facts(), FForm->Journal().SubjectFacts->Facts());
+}
+
+void TestJournalWindow::factsRecordedAsAtStart_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<TSubjectFacts>("recorded");
+    QTest::addColumn<bool>("warned");  // of the age
+
+    QTest::newRow("all, the group in the spelling offered")
+        << "34" << "M" << " KIEROWCY  zawódowi" << TSubjectFacts{34, TSex::Male, "Kierowcy zawodowi"} << false;
+    QTest::newRow("none") << "" << "" << "" << TSubjectFacts{} << false;
+    QTest::newRow("a group of its own, the oldest") << "110" << "" << "Nowa grupa"
+                                                     << TSubjectFacts{110, std::nullopt, "Nowa grupa"} << false;
+    QTest::newRow("an age being typed is none, and told") << "5" << "K" << ""
+                                                           << TSubjectFacts{std::nullopt, TSex::Female, ""} << true;
+}
+
+// What the fields hold when START is pressed is what the run is recorded with.
+void TestJournalWindow::factsRecordedAsAtStart()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, sex);
+    QFETCH(QString, group);
+    QFETCH(TSubjectFacts, recorded);
+    QFETCH(bool, warned);
+
+    TJournalRun earlier = TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame()));
+    earlier.Facts.Group = "Kierowcy zawodowi";
+    FForm->Journal().Journal().Record(earlier);
+    MakeForm();
+    TSubjectFactsFields* facts = FForm->Journal().SubjectFacts;
+    QCOMPARE(facts->Groups(), QStringList{"Kierowcy zawodowi"});
+    facts->EditWiek->setText(age);
+    facts->ComboPlec->setCurrentText(sex);
+    facts->ComboGrupa->setEditText(group);
+    QCOMPARE(facts->AgeWarning->isVisibleTo(FForm.get()), warned);
+    if (warned)
+        QCOMPARE(facts->AgeWarning->text(),
+                 QString("Wiek „%1” nie zostanie zapisany: podaj pełne lata od 10 do 110 albo zostaw pole puste.").arg(age));
+    Run(TestFrame());
+    QCOMPARE(Recorded().back().Facts, recorded);
+    QCOMPARE(FForm->Session().ShownRun()->Facts, recorded);
+}
+
+// A code the journal knows is answered, once the typing pauses, with the facts of its
+// newest run that has any, the age grown by the years since; the fields change only
+// when the operator takes them.
+void TestJournalWindow::lastFactsOfTheCodeOffered()
+{
+    const QDate then = QDate::currentDate().addYears(-2).addDays(-1);
+    for (const auto& [code, at, facts] : {std::tuple{"Ł-17", then, TSubjectFacts{34, TSex::Male, "kierowcy"}},
+                                          std::tuple{"Ł-17", QDate::currentDate().addDays(-1), TSubjectFacts{}}}) {
+        TJournalRun run = TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame()));
+        run.Subject = code;
+        run.RecordedAt = QDateTime(at, QTime(12, 0));
+        run.Facts = facts;
+        FForm->Journal().Journal().Record(run);
+    }
+    TSubjectFactsFields* fields = FForm->Journal().SubjectFacts;
+    fields->SetFacts({50, TSex::Female, "inni"});
+    QLineEdit* code = FForm->Journal().Subject->Edit;
+    code->setText("ł-17 ");
+    QVERIFY(!fields->Recall->isVisibleTo(FForm.get()));
+    QTRY_VERIFY(fields->Recall->isVisibleTo(FForm.get()));
+    QCOMPARE(fields->Recall->text(),
+             QString("Ostatnio %1: 34 lata, M, kierowcy; wiek dziś: 36 lat").arg(then.toString("dd.MM.yyyy")));
+    QVERIFY(fields->ButtonPrzyjmij->isVisibleTo(FForm.get()));
+    QCOMPARE(fields->Facts(), (TSubjectFacts{50, TSex::Female, "inni"}));
+    fields->ButtonPrzyjmij->click();
+    QCOMPARE(fields->Facts(), (TSubjectFacts{36, TSex::Male, "kierowcy"}));
+    QCOMPARE(FForm->Session().Facts(), fields->Facts());
+    QVERIFY(!fields->ButtonPrzyjmij->isVisibleTo(FForm.get()));
+    QVERIFY(fields->Recall->isVisibleTo(FForm.get()));
+
+    // Another code takes the offer away at once; one the journal does not know brings none.
+    code->setText("Ł-18");
+    QVERIFY(!fields->Recall->isVisibleTo(FForm.get()));
+    emit code->editingFinished();
+    QVERIFY(!fields->Recall->isVisibleTo(FForm.get()));
+    QCOMPARE(fields->Facts(), (TSubjectFacts{36, TSex::Male, "kierowcy"}));
 }
 
 void TestJournalWindow::runRecordedAsSent_data()
@@ -626,6 +779,60 @@ void TestJournalWindow::historyFiltersBySubject()
     QCOMPARE(history->Table->model()->rowCount(), 6);
 }
 
+void TestJournalWindow::historyFiltersByFacts_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("sex");  // the item: każda, K, M
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QList<qint64>>("shown");
+
+    QTest::newRow("none") << "" << "" << 0 << "" << QList<qint64>{4, 3, 2, 1};
+    QTest::newRow("an age range, inclusive") << "20" << "34" << 0 << "" << QList<qint64>{2, 1};
+    QTest::newRow("from an age") << "35" << "" << 0 << "" << QList<qint64>{3};
+    QTest::newRow("women") << "" << "" << 1 << "" << QList<qint64>{3, 1};
+    QTest::newRow("a group, as typed any way") << "" << "" << 0 << "KIEROWCY  zawodowi " << QList<qint64>{2, 1};
+    QTest::newRow("all at once") << "30" << "" << 2 << "kierowcy zawodowi" << QList<qint64>{2};
+}
+
+void TestJournalWindow::historyFiltersByFacts()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, sex);
+    QFETCH(QString, group);
+    QFETCH(QList<qint64>, shown);
+
+    for (const TSubjectFacts& facts : {TSubjectFacts{20, TSex::Female, "Kierowcy zawodowi"},
+                                       TSubjectFacts{34, TSex::Male, "kierowcy zawodowi"},
+                                       TSubjectFacts{61, TSex::Female, ""}, TSubjectFacts{}}) {
+        TJournalRun run = TJournalRun::Received(Bytes(TestFrame()), *DecodeFrame(TestFrame()));
+        run.Subject = "K";
+        run.Facts = facts;
+        FForm->Journal().Journal().Record(run);
+    }
+    FForm->Journal().ActionHistoria->trigger();
+    THistoryDialog* history = FForm->Journal().History();
+    const QAbstractItemModel* rows = history->Table->model();
+    QCOMPARE(rows->index(1, THistoryModel::Age).data().toInt(), 61);
+    QCOMPARE(rows->index(1, THistoryModel::Sex).data().toString(), QString("K"));
+    QCOMPARE(rows->headerData(THistoryModel::Group, Qt::Horizontal).toString(), QString("Grupa"));
+    QCOMPARE(rows->index(2, THistoryModel::Group).data().toString(), QString("kierowcy zawodowi"));
+
+    history->FactsFilter->EditWiekOd->setText(from);
+    history->FactsFilter->EditWiekDo->setText(to);
+    history->FactsFilter->ComboPlec->setCurrentIndex(sex);
+    history->FactsFilter->ComboGrupa->setEditText(group);
+    QList<qint64> listed;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        listed << rows->index(row, THistoryModel::Number).data().toLongLong();
+    QCOMPARE(listed, shown);
+    QCOMPARE(history->Shown->text(), shown.size() == 4 ? QString("badań: 4") : QString("badań: %1 z 4").arg(shown.size()));
+    // The code's filter still applies with them.
+    history->Filter->setText("X");
+    QCOMPARE(rows->rowCount(), 0);
+}
+
 // The operator corrects a code from the history and attaches a note from the run window:
 // both show where the run is shown, and the trail keeps who and why.
 void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
@@ -686,6 +893,62 @@ void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
     TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}, {}},
                      nullptr);
     QVERIFY(!other.ButtonUwaga->isEnabled());
+}
+
+// Several runs' facts at once: what they share starts as it is, what they differ in is
+// left to each unless set; a reason is required, and the history tells what was recorded.
+void TestJournalWindow::factsCorrectedFromHistory()
+{
+    FForm->Session().SetIdentity({"lab-1", "ola"});
+    for (const TSubjectFacts& facts : {TSubjectFacts{34, TSex::Male, "kierowcy"}, TSubjectFacts{35, TSex::Male, ""}}) {
+        FForm->Journal().SubjectFacts->SetFacts(facts);
+        Run(TestFrame());
+    }
+    FForm->Journal().ActionHistoria->trigger();
+    THistoryDialog* history = FForm->Journal().History();
+    history->Table->selectAll();
+
+    QStringList shown;
+    bool okUnchanged = true;
+    bool okWithoutReason = true;
+    WhenModalAppears([&](QWidget* dialog) {
+        auto* correction = dynamic_cast<TFactsCorrectionDialog*>(dialog);
+        QVERIFY(correction);
+        QCOMPARE(HelpSection(correction), QString("poprawianie-danych-badanego"));
+        QPushButton* ok = correction->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        shown = {correction->EditWiek->text(), correction->EditWiek->placeholderText(),
+                 correction->ComboPlec->currentText(), correction->ComboGrupa->currentText(),
+                 correction->ComboGrupa->lineEdit()->placeholderText()};
+        correction->EditPowod->setText("grupa z ankiety");
+        okUnchanged = ok->isEnabled();
+        QTest::keyClicks(correction->ComboGrupa->lineEdit(), "Kierowcy zawodowi");
+        correction->EditPowod->clear();
+        okWithoutReason = ok->isEnabled();
+        correction->EditPowod->setText("grupa z ankiety");
+        QVERIFY(ok->isEnabled());
+        ok->click();
+    });
+    history->ButtonPoprawDane->click();
+    QCOMPARE(shown, (QStringList{"", "różne", "M", "", "różne"}));
+    QVERIFY(!okUnchanged);
+    QVERIFY(!okWithoutReason);
+
+    // Each run keeps its age; both have the group now, the trail has what changed.
+    const std::vector<TJournalRun> runs = Recorded();
+    QCOMPARE(runs[0].Facts, (TSubjectFacts{34, TSex::Male, "Kierowcy zawodowi"}));
+    QCOMPARE(runs[1].Facts, (TSubjectFacts{35, TSex::Male, "Kierowcy zawodowi"}));
+    QCOMPARE(FForm->Journal().Journal().Corrections(1).size(), std::size_t(1));
+    const std::vector<TCorrection> trail = FForm->Journal().Journal().Corrections(2);
+    QCOMPARE(trail.size(), std::size_t(1));
+    QCOMPARE(trail[0].Field, TCorrection::TField::Group);
+    QCOMPARE(trail[0].Reason, QString("grupa z ankiety"));
+    QCOMPARE(trail[0].Operator, QString("ola"));
+    const QAbstractItemModel* rows = history->Table->model();
+    QCOMPARE(rows->index(0, THistoryModel::Status).data().toString(),
+             QString("dane badanego poprawione (zapisane: 35 lat, M)"));
+    QCOMPARE(rows->index(1, THistoryModel::Status).data().toString(),
+             QString("dane badanego poprawione (zapisane: 34 lata, M, kierowcy)"));
+    QCOMPARE(rows->index(1, THistoryModel::Group).data().toString(), QString("Kierowcy zawodowi"));
 }
 
 void TestJournalWindow::codeDifferingOnlyInCaseIsPointedOut()

@@ -37,6 +37,7 @@
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabHistoryQuery.h"
+#include "LabKnownFacts.h"
 #include "LabSchema.h"
 #include "LabWorker.h"
 #include "ResultsGrid.h"
@@ -51,6 +52,9 @@
 #include "TestSpawn.h"
 #include "TestSqlFile.h"
 #include "UnitForm.h"
+#include "SubjectFactsFields.h"
+#include "SubjectFactsText.h"
+#include "SubjectField.h"
 #include "WindowJournal.h"
 #include "WindowLabDb.h"
 
@@ -80,10 +84,12 @@ private slots:
     void historyInPages();
     void countingStopsAtTheLimit();
     void historyWindowPages();
+    void windowOffersTheLaboratorysLastFacts();
     void newerFilterCancelsTheOlder();
     void newerSchemaIsRefused();
     void migratesALaboratoryOfVersion1();
     void correctionsReachTheLaboratory();
+    void stationRoleWithTheHandbooksGrants();
     void analysisExamplesForAReader();
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
@@ -562,29 +568,44 @@ void TestLabDb::historyOfTheLaboratory_data()
 {
     QTest::addColumn<QString>("station");
     QTest::addColumn<QString>("subject");
+    QTest::addColumn<TFactsFilter>("facts");
     QTest::addColumn<QStringList>("expected");  // station/run, newest first
 
-    QTest::newRow("everything") << "" << "" << QStringList{"B/2", "A/3", "B/1", "A/2", "A/1"};
-    QTest::newRow("one station") << "A" << "" << QStringList{"A/3", "A/2", "A/1"};
-    QTest::newRow("subject, any case, any station") << "" << "kowal" << QStringList{"B/2", "A/2", "A/1"};
-    QTest::newRow("both") << "B" << "KOWAL" << QStringList{"B/2"};
-    QTest::newRow("a percent sign is no wildcard") << "" << "%" << QStringList{"A/3"};
-    QTest::newRow("an underscore is no wildcard") << "" << "nowa_" << QStringList{};
-    QTest::newRow("two letters, found without the index") << "" << "AK" << QStringList{"A/3", "B/1"};
-    QTest::newRow("no such station") << "C" << "" << QStringList{};
+    const TFactsFilter any;
+    QTest::newRow("everything") << "" << "" << any << QStringList{"B/2", "A/3", "B/1", "A/2", "A/1"};
+    QTest::newRow("one station") << "A" << "" << any << QStringList{"A/3", "A/2", "A/1"};
+    QTest::newRow("subject, any case, any station") << "" << "kowal" << any << QStringList{"B/2", "A/2", "A/1"};
+    QTest::newRow("both") << "B" << "KOWAL" << any << QStringList{"B/2"};
+    QTest::newRow("a percent sign is no wildcard") << "" << "%" << any << QStringList{"A/3"};
+    QTest::newRow("an underscore is no wildcard") << "" << "nowa_" << any << QStringList{};
+    QTest::newRow("two letters, found without the index") << "" << "AK" << any << QStringList{"A/3", "B/1"};
+    QTest::newRow("no such station") << "C" << "" << any << QStringList{};
+    QTest::newRow("women") << "" << "" << TFactsFilter{.Sex = TSex::Female} << QStringList{"B/1", "A/2"};
+    QTest::newRow("an age range, inclusive") << "" << "" << TFactsFilter{.AgeFrom = 34, .AgeTo = 40}
+                                             << QStringList{"B/2", "A/1"};
+    QTest::newRow("a group, folded as GroupKey folds it")
+        << "" << "" << TFactsFilter{.Group = " KIERÓWCY  zawodowi"} << QStringList{"B/2", "A/2", "A/1"};
+    QTest::newRow("a subject and a sex") << "" << "kowal" << TFactsFilter{.Sex = TSex::Male}
+                                         << QStringList{"B/2", "A/1"};
+    QTest::newRow("a station and an age") << "B" << "" << TFactsFilter{.AgeFrom = 50} << QStringList{"B/1"};
+    QTest::newRow("a group nobody has") << "" << "" << TFactsFilter{.Group = "kierowcy"} << QStringList{};
 }
 
 void TestLabDb::historyOfTheLaboratory()
 {
     QFETCH(QString, station);
     QFETCH(QString, subject);
+    QFETCH(TFactsFilter, facts);
     QFETCH(QStringList, expected);
 
     // Recorded at 09:00, 09:10 ... in two time zones' offsets: the order is by the moment.
-    const QList<std::tuple<QString, QString, int, int>> runs{
-        {"A", "Kowalski", 0, 3600}, {"A", "kowalska", 20, 3600}, {"A", "Nowak 100%", 40, 3600},
-        {"B", "Nowak", 30 + 60, 7200}, {"B", "KOWALEWSKI", 50 + 60, 7200}};
-    for (const auto& [name, code, minutes, offset] : runs) {
+    const QList<std::tuple<QString, QString, int, int, TSubjectFacts>> runs{
+        {"A", "Kowalski", 0, 3600, {34, TSex::Male, "Kierowcy zawodowi"}},
+        {"A", "kowalska", 20, 3600, {29, TSex::Female, "kierowcy zawodowi"}},
+        {"A", "Nowak 100%", 40, 3600, {}},
+        {"B", "Nowak", 30 + 60, 7200, {61, TSex::Female, "Instruktorzy"}},
+        {"B", "KOWALEWSKI", 50 + 60, 7200, {40, TSex::Male, "Kierowcy Zawodowi"}}};
+    for (const auto& [name, code, minutes, offset, given] : runs) {
         TStation* found = nullptr;
         for (const auto& existing : FStations)
             if (existing->Name == name)
@@ -592,6 +613,7 @@ void TestLabDb::historyOfTheLaboratory()
         TStation& at = found ? *found : AddStation(name);
         TJournalRun run = Run(TestFrame(), code);
         run.RecordedAt = QDateTime(QDate(2025, 3, 4), QTime(9, 0).addSecs(minutes * 60), Qt::OffsetFromUTC, offset);
+        run.Facts = given;
         TJournal(at.Journal).Record(run);
     }
     for (const auto& at : FStations) {
@@ -605,7 +627,8 @@ void TestLabDb::historyOfTheLaboratory()
     // Searched in order and through the codes alike.
     for (const qint64 upTo : {qint64(0), ThroughCodesUpTo}) {
         database.SetThroughCodesUpTo(upTo);
-        const TLabHistory history = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
+        const TLabHistory history =
+            database.History({station, subject, facts}, {TLabHistoryPage::TFrom::Newest, {}, 1000});
         QStringList listed;
         for (const TLabHistory::TRow& row : history.Rows)
             listed << QString("%1/%2").arg(row.Station).arg(row.Run.Run);
@@ -613,7 +636,7 @@ void TestLabDb::historyOfTheLaboratory()
         QCOMPARE(history.Matching, qint64(expected.size()));
         QVERIFY(!history.Further);
 
-        const TLabHistory newest = database.History({station, subject}, {TLabHistoryPage::TFrom::Newest, {}, 1});
+        const TLabHistory newest = database.History({station, subject, facts}, {TLabHistoryPage::TFrom::Newest, {}, 1});
         QCOMPARE(newest.Rows.size(), std::min<std::size_t>(1, expected.size()));
         QCOMPARE(newest.Matching, qint64(expected.size()));
         QCOMPARE(newest.Further, expected.size() > 1);
@@ -759,6 +782,38 @@ void TestLabDb::historyWindowPages()
     lab->SubjectFilter->setText("x");
     QTRY_COMPARE_WITH_TIMEOUT(lab->Shown->text(), QString("brak badań"), Patience);
     QVERIFY(!lab->ButtonStarsze->isEnabled());
+}
+
+// A code typed at one station that another examined: the laboratory's facts, newer than
+// the journal's, are offered once its worker has them, the age as of today.
+void TestLabDb::windowOffersTheLaboratorysLastFacts()
+{
+    MakeTables();
+    QCOMPARE(Lab("INSERT INTO runs (station, local_run, recorded_at, subject, port, status, frame, age, sex,"
+                 " subject_group) VALUES ('inna', 1, '2025-03-12 10:00+01', 'Ż-9', 'COM1', 'ok', '\\x00', 34, 'M',"
+                 " 'kierowcy zawodowi'), ('inna', 2, '2025-04-01 10:00+01', 'ż-9', 'COM1', 'ok', '\\x00', NULL,"
+                 " NULL, NULL)"),
+             QList<QStringList>{});
+    const TConsoleOfItsOwn console(*FDir);
+    {
+        TJournal journal(TJournal::DefaultPath());
+        TJournalRun older = Run(TestFrame(), "Ż-9");
+        older.RecordedAt = QDateTime(QDate(2024, 1, 2), QTime(9, 0), Qt::UTC);
+        older.Facts = {33, TSex::Male, ""};
+        journal.Record(older);
+    }
+    TestPorts ports;
+    ports.Set({"COM1"});
+    TForm1 form({});
+    TSubjectFactsFields* fields = form.Journal().SubjectFacts;
+    form.Journal().Subject->Edit->setText("ż-9");
+    emit form.Journal().Subject->Edit->editingFinished();
+    // The journal's at once, the laboratory's when it comes.
+    QCOMPARE(fields->Recall->text().left(19), QString("Ostatnio 02.01.2024"));
+    const int years = AgeOn(34, QDate(2025, 3, 12), QDate::currentDate()) - 34;
+    QTRY_COMPARE_WITH_TIMEOUT(fields->Recall->text().left(33), QString("Ostatnio 12.03.2025: 34 lata, M, "), Patience);
+    fields->ButtonPrzyjmij->click();
+    QCOMPARE(fields->Facts(), (TSubjectFacts{34 + years, TSex::Male, "kierowcy zawodowi"}));
 }
 
 // A filter typed while the history still waits for the answer to the one before: the
@@ -920,10 +975,80 @@ void TestLabDb::correctionsReachTheLaboratory()
     QCOMPARE(Lab("SELECT code, runs FROM subject_codes ORDER BY code"),
              (QList<QStringList>{{"k-001", "3"}, {"k-010", "1"}}));
     QCOMPARE(database.History({"", "K-001"}, {TLabHistoryPage::TFrom::Newest, {}, 100}).Matching, qint64(3));
+
+    // The history tells the facts a run was recorded with; the corrected ones are the
+    // subject's last facts, whichever station asks.
+    const TLabHistory men = database.History({"", "", {.Sex = TSex::Male}}, {TLabHistoryPage::TFrom::Newest, {}, 100});
+    QCOMPARE(men.Rows.size(), std::size_t(1));
+    QCOMPARE(men.Matching, qint64(1));
+    QVERIFY(men.Rows[0].Run.FactsCorrected);
+    QCOMPARE(men.Rows[0].Run.RecordedFacts, TSubjectFacts{});
+    QCOMPARE(men.Rows[0].Run.Facts, (TSubjectFacts{58, TSex::Male, "instruktorzy"}));
+    const std::optional<TLastFacts> last = LabLastFactsOf(database, " k-001 ");
+    QVERIFY(last);
+    QCOMPARE(last->Facts, (TSubjectFacts{58, TSex::Male, "instruktorzy"}));
+    QCOMPARE(LabLastFactsOf(database, "K-010"), std::nullopt);
 }
 
 // The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
 // on two stations' runs.
+// A station may connect with a role that can only read, add and correct, as the
+// administrator's handbook sets one up: its grants are enough for all a station sends.
+void TestLabDb::stationRoleWithTheHandbooksGrants()
+{
+    MakeTables();
+    QFile handbook(QFINDTESTDATA("../../docs/podrecznik-administratora.md"));
+    QVERIFY(handbook.open(QIODevice::ReadOnly));
+    QStringList grants;
+    const QRegularExpression grant("GRANT [^;`]* TO rola_stacji;");
+    for (const QRegularExpressionMatch& match : grant.globalMatch(QString::fromUtf8(handbook.readAll())))
+        grants << match.captured(0).simplified().replace("rola_stacji", "velmora_station");
+    QVERIFY2(grants.size() >= 2, qPrintable(grants.join('\n')));
+    for (const QString& statement : grants)
+        QCOMPARE(Lab(statement), QList<QStringList>{});
+
+    TStation& station = AddStation("A");
+    {
+        TJournal journal(station.Journal);
+        for (int i = 0; i < 2; ++i) {
+            TJournalRun run = Run(TestFrame(), "K-001");
+            run.Settings = TTestSettings{1, 30, THand::Right, TLayout::Fixed, 49};
+            run.Facts = {34, TSex::Female, "kierowcy"};
+            journal.Record(run);
+        }
+        TJournalNorms(journal).Import(
+            {{"Kierowcy", 0, {{2, 1, 49, 30, TMeasure::SredniCzas, 0, 100, 5, std::nullopt}}}}, "k.csv",
+            {"A", "ola"});
+        TRunScoring scoring;
+        scoring.NormSet = "Kierowcy";
+        scoring.Version = 1;
+        scoring.ScoredAt = QDateTime::currentDateTimeUtc();
+        scoring.Operator = "ola";
+        scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 5, std::nullopt, 0}};
+        TJournalScorings(journal).Record(1, scoring);
+        journal.CorrectSubject(std::vector<qint64>{2}, "K-002", "pomyłka", "ola");
+        journal.CorrectFacts(std::vector<qint64>{1}, {35, TSex::Male, ""},
+                             std::vector<TCorrection::TField>{TCorrection::TField::Age, TCorrection::TField::Sex,
+                                                              TCorrection::TField::Group},
+                             "z dowodu", "ola");
+        journal.AttachNote(1, "zmęczony", "ola");
+    }
+    Start(station,
+          QString("postgresql://velmora_station@%1:%2/%3")
+              .arg(TestLabServer::Host())
+              .arg(TestLabServer::Port())
+              .arg(TestLabServer::Database()),
+          Quick);
+    QTRY_VERIFY2_WITH_TIMEOUT(Local(station.Journal, "SELECT count(*) FROM forwarded_corrections") ==
+                                  (QList<QStringList>{{"5"}}),
+                              qPrintable(station.Status.Problem), Patience);
+    QCOMPARE(Lab("SELECT local_run, subject, original_subject, note, age, sex, subject_group FROM runs"
+                 " ORDER BY local_run"),
+             (QList<QStringList>{{"1", "K-001", "NULL", "zmęczony", "35", "M", "NULL"},
+                                 {"2", "K-002", "K-001", "NULL", "34", "K", "kierowcy"}}));
+    QCOMPARE(Lab("SELECT count(*) FROM scorings"), QList<QStringList>{{"1"}});
+}
+
 void TestLabDb::analysisExamplesForAReader()
 {
     const QList<std::tuple<QString, QString, int, int, int>> runs{

@@ -278,7 +278,7 @@ void TestProgressWindows::progressPrintedAsVectorAndSaved()
     QCOMPARE(lines.size(), qsizetype(5));
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBFstation;run;recorded_at;subject;original_subject"));
     QVERIFY2(lines[1].startsWith("stacja-1;1;2025-01-10T10:00:00"), lines[1].constData());
-    QVERIFY(lines[1].contains(";K-001;K-01;ola;1;50;49;ok;;255;107;42;0,50;0,50;0,10;0,60;0,40;0;"));
+    QVERIFY(lines[1].contains(";K-001;K-01;;;;ola;1;50;49;ok;;255;107;42;0,50;0,50;0,10;0,60;0,40;0;"));
 
     window.ButtonExcel->click();
     const QJsonArray book = ReadWorkbook(FFiles->filePath("przebieg-K-001.xlsx"));

@@ -73,6 +73,7 @@ void TestWorkbooks::init()
     FDir = std::make_unique<QTemporaryDir>();
     FJournal = std::make_unique<TJournal>(FDir->filePath("wyniki.sqlite"));
     TJournalRun polish = TestRun(TestRunPlan().Subject("Żółć-1").Operator("Łucja Gęś"));
+    polish.Facts = {67, TSex::Female, "kandydaci na kierowców"};
     FJournal->Record(polish);
     FJournal->AttachNote(polish.Run, "=SUMA(A1) — uważny, „spokojny”", "Łucja Gęś");
     TJournalRun formula = TestRun(TestRunPlan()
@@ -118,6 +119,9 @@ void TestWorkbooks::runWorkbook()
     const QJsonArray result = WorkbookSheet(book, "Wynik");
     QCOMPARE(RowOf(result, "Badany")[1][1].toString(), QString("Żółć-1"));
     QCOMPARE(RowOf(result, "Operator")[1][1].toString(), QString("Łucja Gęś"));
+    QCOMPARE(RowOf(result, "Wiek")[1].toArray(), (QJsonArray{"n", 67, "0"}));
+    QCOMPARE(RowOf(result, "Płeć")[1][1].toString(), QString("K"));
+    QCOMPARE(RowOf(result, "Grupa")[1][1].toString(), QString("kandydaci na kierowców"));
     QCOMPARE(RowOf(result, "Uwaga")[1].toArray(), (QJsonArray{"s", "=SUMA(A1) — uważny, „spokojny”", "General"}));
     QCOMPARE(RowOf(result, "Nr badania")[1][1].toDouble(), 1.0);
     const QJsonArray moment = RowOf(result, "Data i godzina")[1].toArray();
@@ -156,10 +160,11 @@ void TestWorkbooks::runsWorkbook()
     QCOMPARE(WorkbookSheetNames(book), (QStringList{"Wyniki", "Bodźce"}));
     const QJsonArray rows = WorkbookSheet(book, "Wyniki");
     QStringList header = Texts(rows[0].toArray());
-    QCOMPARE(header.mid(0, 11), (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "operator",
-                                             "programme", "tempo", "stimuli", "status", "note"}));
-    QCOMPARE(header[11], QString("czas"));
-    QCOMPARE(header[11 + 9], QString("czas_sten"));
+    QCOMPARE(header.mid(0, 14), (QStringList{"station", "run", "recorded_at", "subject", "original_subject", "age",
+                                             "sex", "subject_group", "operator", "programme", "tempo", "stimuli",
+                                             "status", "note"}));
+    QCOMPARE(header[14], QString("czas"));
+    QCOMPARE(header[14 + 9], QString("czas_sten"));
     QCOMPARE(rows.size(), qsizetype(4));
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const QJsonArray row = rows[qsizetype(i) + 1].toArray();
@@ -168,17 +173,21 @@ void TestWorkbooks::runsWorkbook()
         QCOMPARE(row[2][0].toString(), QString("d"));
         QCOMPARE(QDateTime::fromString(row[2][1].toString(), Qt::ISODate), runs[i].RecordedAt.toLocalTime());
         QCOMPARE(row[3].toArray(), (QJsonArray{"s", runs[i].Subject, "General"}));
-        QCOMPARE(row[9][1].toString(), runs[i].Status());
+        QCOMPARE(row[12][1].toString(), runs[i].Status());
         for (const TMeasure measure : AllMeasures)
-            CheckMeasure(row[11 + int(measure)], measure,
+            CheckMeasure(row[14 + int(measure)], measure,
                          runs[i].Results ? MeasureValue(*runs[i].Results, measure) : std::nullopt);
     }
     // Text a spreadsheet would take for a formula stays text.
     QCOMPARE(rows[2][3][1].toString(), QString("=1+1"));
-    QCOMPARE(rows[1][10][1].toString(), QString("=SUMA(A1) — uważny, „spokojny”"));
-    QCOMPARE(rows[2][6][1].toInt(), 2);
-    QCOMPARE(rows[2][7][0].toString(), QString(""));  // PR 2 keeps no tempo
-    QCOMPARE(rows[2][11 + 9 + int(TMeasure::Bledy)][1].toInt(), 2);
+    QCOMPARE(rows[1][13][1].toString(), QString("=SUMA(A1) — uważny, „spokojny”"));
+    // The age a number, the sex and the group text; nothing for a run without them.
+    QCOMPARE(rows[1][5].toArray(), (QJsonArray{"n", 67, "0"}));
+    QCOMPARE(Texts(rows[1].toArray()).mid(6, 2), (QStringList{"K", "kandydaci na kierowców"}));
+    QCOMPARE(Texts(rows[2].toArray()).mid(5, 3), QStringList(3, QString()));
+    QCOMPARE(rows[2][9][1].toInt(), 2);
+    QCOMPARE(rows[2][10][0].toString(), QString(""));  // PR 2 keeps no tempo
+    QCOMPARE(rows[2][14 + 9 + int(TMeasure::Bledy)][1].toInt(), 2);
 
     const QJsonArray stimuli = WorkbookSheet(book, "Bodźce");
     QCOMPARE(Texts(stimuli[0].toArray()), (QStringList{"station", "run", "number", "time_s"}));
