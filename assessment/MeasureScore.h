@@ -40,9 +40,9 @@ struct TMeasureScore {
     long long GroupSize = 0;
     // The subjects of the table, or of the laboratory's group, that scored it, in words
     // ("55–64 lata, K"); empty for all subjects.
-    std::string Stratum;
+    std::string Stratum = {};
     // What the subject lacked, for MissingFacts.
-    TMissingFacts Missing;
+    TMissingFacts Missing = {};
 
     bool operator==(const TMeasureScore&) const = default;
 };

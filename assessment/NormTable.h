@@ -28,7 +28,7 @@ struct TNormRow {
     // The centyl in hundredths of a percent.
     std::optional<long long> Percentile;
     // The subjects its table is for; any subject when it gives nothing.
-    TStratum Stratum;
+    TStratum Stratum = {};
 
     bool operator==(const TNormRow&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FirstRunsSql.h"
+#include "NormStrataSchema.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
 
@@ -287,7 +288,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements()},
+        {5, SubjectFactsStatements() + NormStrataStatements()},
     }};
     return migrations;
 }

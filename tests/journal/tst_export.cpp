@@ -156,7 +156,7 @@ void TestExport::csvRoundTrip()
             TRunScoring scoring;
             scoring.NormSet = "Kierowcy; \"C\"";
             scoring.Version = 3;
-            scoring.Scores = {{TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 7, std::nullopt, 0},
+            scoring.Scores = {{TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 7, std::nullopt, 0, "55–64 lata, K"},
                               {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
             unrecorded.Scoring = scoring;
             return unrecorded;
@@ -171,13 +171,14 @@ void TestExport::csvRoundTrip()
                           "hand", "layout", "stimuli", "status", "operator", "software", "note", "total_time",
                           "errors", "correct", "longest_s", "shortest_s", "mean_s", "answered", "missed", "median_s",
                           "std_dev_s"}));
-    QCOMPARE(header.size(), 25 + 98 + 20);
+    QCOMPARE(header.size(), 25 + 98 + 29);
     QCOMPARE(header[25 + 97], QString("t98"));
     // The scores come after every column of before: the norms, then each measure's sten
-    // and percentile.
+    // and percentile, then each measure's stratum.
     QCOMPARE(header.mid(25 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
                                                   "bledy_sten", "bledy_percentile"}));
-    QCOMPARE(header.last(), QString("pominiete_percentile"));
+    QCOMPARE(header.mid(25 + 98 + 20, 2), (QStringList{"czas_stratum", "bledy_stratum"}));
+    QCOMPARE(header.last(), QString("pominiete_stratum"));
     for (const QStringList& row : wide)
         QCOMPARE(row.size(), header.size());
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
@@ -190,13 +191,15 @@ void TestExport::csvRoundTrip()
     QCOMPARE(wide[1].mid(25, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
     QCOMPARE(wide[2].mid(0, 15), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
                                               "", "damaged", "", "", ""}));
-    QCOMPARE(wide[2].mid(15), QStringList(10 + 98 + 20, QString()));
+    QCOMPARE(wide[2].mid(15), QStringList(10 + 98 + 29, QString()));
     QCOMPARE(wide[1].mid(25 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
     QCOMPARE(field(1, "najkrotszy_czas_sten"), QString());
     QCOMPARE(field(3, "norm_set"), QString("Kierowcy; \"C\""));
     QCOMPARE(field(3, "norm_version"), QString("3"));
     QCOMPARE(field(3, "poprawne_sten"), QString("7"));
     QCOMPARE(field(3, "poprawne_percentile"), QString());
+    QCOMPARE(field(3, "poprawne_stratum"), QString("55–64 lata, K"));
+    QCOMPARE(field(3, "sredni_czas_stratum"), QString());
     QCOMPARE(field(3, "sredni_czas_sten"), QString());
     QCOMPARE(field(3, "run"), QString());
     QCOMPARE(field(3, "programme"), QString());
