@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 #include "JournalRun.h"
 #include "SqlStatements.h"
@@ -204,6 +205,12 @@ std::vector<TStratumSize> CountStrata(const QSqlDatabase& database, const TStrat
         }
         sizes.push_back(size);
     }
+    // Those lacking age first, then sex, then group; then those outside the bands.
+    const auto order = [](const TStratumSize& size) {
+        return std::tuple(size.Fit == TStratumFit::Outside, !size.Missing.Age, !size.Missing.Sex, !size.Missing.Group);
+    };
+    std::sort(without.begin(), without.end(),
+              [&](const TStratumSize& a, const TStratumSize& b) { return order(a) < order(b); });
     sizes.insert(sizes.end(), without.begin(), without.end());
     return sizes;
 }
