@@ -85,7 +85,7 @@ QList<QStringList> ParseCsv(const QByteArray& bytes)
     return rows;
 }
 
-// The laboratory's own norms, one measure of each outcome.
+// The laboratory's own norms of a stratum, one measure of each outcome.
 TRunScoring ProfileScoring()
 {
     TRunScoring scoring;
@@ -99,6 +99,9 @@ TRunScoring ProfileScoring()
                       {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 140},
                       {TMeasure::MedianaCzasu, 50, TScoreOutcome::Scored, 7, 80.0, 12},
                       {TMeasure::NajkrotszyCzas, std::nullopt, TScoreOutcome::NoData, std::nullopt, std::nullopt, 0}};
+    // Every measure among the other men of 55-64.
+    for (TMeasureScore& score : scoring.Scores)
+        score.Stratum = "55–64 lata, M";
     return scoring;
 }
 
@@ -302,7 +305,7 @@ void TestExport::reportIsOneA4Page()
     QCOMPARE(images.count(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image")), frame.isEmpty() ? 0 : 1);
     if (scored) {
         for (const char* shown : {"Mediana czasu reakcji", "mało danych (N=12)", "poza tabelą", "brak danych",
-                                     "normy pracowni (dziennik stacji), od 1.01.2025"})
+                                     "normy pracowni: 55–64 lata, M (dziennik stacji), od 1.01.2025"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + "\n" + text));
     }
 }
