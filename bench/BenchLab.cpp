@@ -56,6 +56,14 @@ std::string FrameText(int count, QRandomGenerator& random)
            QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toStdString();
 }
 
+// A subject's age (18-80), sex and group (a quarter of them professional drivers), as
+// COPY's text columns; the same at every run.
+std::string SubjectFacts(int subject)
+{
+    return std::to_string(18 + subject % 63) + (subject % 2 ? "\tK\t" : "\tM\t") +
+           (subject % 4 == 0 ? "kierowcy zawodowi" : "\\N");
+}
+
 }  // namespace
 
 void FillLaboratory(PGconn* connection, int runs)
@@ -71,7 +79,8 @@ void FillLaboratory(PGconn* connection, int runs)
             PQexec(connection,
                    "COPY runs (station, local_run, recorded_at, subject, port, programme, tempo, hand,"
                    " layout, stimuli, status, total_time, errors, correct, longest, shortest, mean,"
-                   " answered, missed, median, std_dev, frame, operator, software) FROM STDIN"),
+                   " answered, missed, median, std_dev, frame, operator, software, age, sex, subject_group)"
+                   " FROM STDIN"),
             &PQclear);
         if (PQresultStatus(copying.get()) != PGRES_COPY_IN)
             throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));
@@ -104,7 +113,7 @@ void FillLaboratory(PGconn* connection, int runs)
                      .arg(mean)
                      .arg(8 + int(random.bounded(10)))
                      .toStdString() +
-                 frames[std::size_t(i % 20)] + "\tola\t1.0\n";
+                 frames[std::size_t(i % 20)] + "\tola\t1.0\t" + SubjectFacts(subject) + "\n";
         if (chunk.size() > (1 << 20) || i == runs - 1) {
             if (PQputCopyData(connection, chunk.data(), int(chunk.size())) != 1)
                 throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(connection));

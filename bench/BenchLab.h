@@ -28,6 +28,7 @@ std::string Column(PGconn* connection, const char* sql, int column);
 // numbered 1, 2 ... in the order they were recorded, a run every 90 s across the
 // laboratory with two stations often recording at the same second, each subject's code
 // one of 20,000 drawn at random (K-00001 ... K-20000) and one run in 5,000 of one of 50
-// rare ones unlike the others (ZX-00 ... ZX-49), no stimuli rows; then VACUUM ANALYZE, as
-// autovacuum would soon after.
+// rare ones unlike the others (ZX-00 ... ZX-49), each subject's age (18-80), sex and
+// group the same at every run, no stimuli rows; then VACUUM ANALYZE, as autovacuum would
+// soon after.
 void FillLaboratory(PGconn* connection, int runs = LabRuns);
