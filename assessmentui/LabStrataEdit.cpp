@@ -76,6 +76,8 @@ TLabStrataEdit::TLabStrataEdit(const TLabStrata& strata, TCount count, QWidget* 
     Sizes->horizontalHeader()->setStretchLastSection(true);
     Sizes->setColumnWidth(0, 300);
     Sizes->setColumnWidth(1, 60);
+    // A dozen strata show without taking the configurations' room.
+    Sizes->setMaximumHeight(Sizes->verticalHeader()->defaultSectionSize() * 5 + Sizes->fontMetrics().height() + 12);
     SizesNote = new QLabel(this);
     SizesNote->setObjectName("SizesNote");
     SizesNote->setWordWrap(true);

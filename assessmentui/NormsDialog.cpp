@@ -133,6 +133,9 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
 
     Reload();
     ShowChoices(choices);
+    // The groups' sizes of the first configuration at once: what the laboratory's norms
+    // would be made of is seen before they are chosen.
+    count();
 }
 
 void TNormsDialog::Reload()
