@@ -9,13 +9,13 @@
 
 namespace {
 
-enum TColumn { Norma, Program, Bodzce, Tempo, Miara, Od, Do, Sten, Centyl, ColumnCount };
+enum TColumn { Norma, Program, Bodzce, Tempo, Miara, Od, Do, Sten, Centyl, WiekOd, WiekDo, Plec, Grupa, ColumnCount };
 
 // As the header names them, folded (FoldedName), and as messages name them.
-constexpr std::array<std::string_view, ColumnCount> ColumnNames{"norma", "program", "bodzce", "tempo", "miara",
-                                                               "od",    "do",      "sten",   "centyl"};
-constexpr std::array<std::string_view, ColumnCount> ColumnCaptions{"norma", "program", "bodźce", "tempo", "miara",
-                                                                   "od",    "do",      "sten",   "centyl"};
+constexpr std::array<std::string_view, ColumnCount> ColumnNames{
+    "norma", "program", "bodzce", "tempo", "miara", "od", "do", "sten", "centyl", "wiek_od", "wiek_do", "plec", "grupa"};
+constexpr std::array<std::string_view, ColumnCount> ColumnCaptions{
+    "norma", "program", "bodźce", "tempo", "miara", "od", "do", "sten", "centyl", "wiek_od", "wiek_do", "płeć", "grupa"};
 constexpr std::string_view HeaderExample = "norma;program;bodźce;tempo;miara;od;do;sten;centyl";
 
 std::string Quoted(std::string_view text)
@@ -244,8 +244,9 @@ bool TReader::ReadHeader(const TRecord& header)
         if (name.empty())
             FUnnamed.push_back(int(at));
         else if (!column)
-            Problem(header.Line, "nieznana kolumna " + Quoted(name) + " (dozwolone: norma, program, bodźce, tempo, "
-                                                                       "miara, od, do, sten, centyl)");
+            Problem(header.Line, "nieznana kolumna " + Quoted(name) +
+                                     " (dozwolone: norma, program, bodźce, tempo, miara, od, do, sten, centyl, "
+                                     "wiek_od, wiek_do, płeć, grupa)");
         else if (FIndex[*column] >= 0)
             Problem(header.Line, "kolumna " + Quoted(ColumnCaptions[*column]) + " występuje dwa razy");
         else
@@ -347,6 +348,21 @@ void TReader::ReadRow(const TRecord& record)
     else if (!measure)
         Problem(record.Line, "nieznana miara " + Quoted(measureName) + " (dozwolone: " + MeasureList() + ")");
     row.Measure = measure.value_or(TMeasure::Czas);
+
+    row.Stratum.AgeFrom = Whole(record, WiekOd);
+    row.Stratum.AgeTo = Whole(record, WiekDo);
+    const std::string sex = Field(record, Plec);
+    row.Stratum.Sex = SexFromLetter(sex);
+    if (!sex.empty() && !row.Stratum.Sex)
+        Problem(record.Line, Quoted(sex) + " w kolumnie płeć: wpisz K (kobiety), M (mężczyźni) albo zostaw puste pole "
+                                           "(obie płcie)");
+    const std::string group = Field(record, Grupa);
+    if (HasControl(group))
+        Problem(record.Line, "grupa zawiera znaki sterujące");
+    else if (Characters(group) > std::size_t(GroupMaxLength))
+        Problem(record.Line, "grupa " + Quoted(group) + " ma więcej niż " + std::to_string(GroupMaxLength) +
+                                 " znaków (tyle najwyżej ma grupa badanego)");
+    row.Stratum.Group = CleanGroup(group);
 
     row.From = Decimal(record, Od);
     row.To = Decimal(record, Do);

@@ -8,6 +8,10 @@
 //   norma;program;bodźce;tempo;miara;od;do;sten;centyl
 //   Kierowcy kat. C 2019;1;49;30;sredni_czas;;0,39;8;90
 //
+// Optional columns make a row's table one for a group of subjects: wiek_od, wiek_do
+// (whole years, inclusive, an empty end open), płeć (K, M, empty for both), grupa
+// (empty for any).
+//
 // A file is read whole or not at all: every broken rule is collected with its line.
 // Nothing in the file is more than data: no value names a file or a command.
 

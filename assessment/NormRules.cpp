@@ -17,12 +17,41 @@ std::string Quoted(std::string_view text)
     return "„" + std::string(text) + "”";
 }
 
-// Rows that score the same thing: where their ranges must not overlap.
-using TTableKey = std::tuple<int, std::optional<int>, std::optional<int>, TMeasure>;
+// Rows that score the same thing: where their ranges must not overlap. The group as
+// groups compare.
+using TTableKey = std::tuple<int, std::optional<int>, std::optional<int>, TMeasure, std::optional<int>,
+                             std::optional<int>, std::optional<TSex>, std::string>;
 
 TTableKey KeyOf(const TNormRow& row)
 {
+    return {row.Programme,       row.Stimuli,         row.Tempo,         row.Measure,
+            row.Stratum.AgeFrom, row.Stratum.AgeTo, row.Stratum.Sex, GroupKey(row.Stratum.Group)};
+}
+
+// Tables for one programme, stimuli, tempo and measure: which of them wins for a subject
+// is told by the strata they give, so two giving as many must not share a subject.
+using TConfigurationKey = std::tuple<int, std::optional<int>, std::optional<int>, TMeasure>;
+
+TConfigurationKey ConfigurationOf(const TNormRow& row)
+{
     return {row.Programme, row.Stimuli, row.Tempo, row.Measure};
+}
+
+// Each pair told once, at the table that comes later in the file.
+void CheckAmbiguity(const std::vector<const TNormRow*>& firsts, std::vector<TNormProblem>& problems)
+{
+    for (const TNormRow* later : firsts)
+        for (const TNormRow* earlier : firsts) {
+            if (earlier->Line >= later->Line || earlier->Stratum.Given() != later->Stratum.Given() ||
+                !Overlap(earlier->Stratum, later->Stratum))
+                continue;
+            problems.push_back({later->Line, "tabela dla " + Quoted(StratumText(later->Stratum)) + " i tabela dla " +
+                                                 Quoted(StratumText(earlier->Stratum)) + " z wiersza " +
+                                                 std::to_string(earlier->Line) +
+                                                 " obejmują tych samych badanych (ta sama norma, program, bodźce, "
+                                                 "tempo i miara): nie wiadomo, według której oceniać; popraw "
+                                                 "przedziały wieku, płeć albo grupę"});
+        }
 }
 
 bool LowerStart(const TNormRow& a, const TNormRow& b)
@@ -44,6 +73,14 @@ bool ReachesFurther(const TNormRow& a, const TNormRow& b)
     return !a.To || (b.To && *a.To > *b.To);
 }
 
+// Which rows are one table, in the words of the messages.
+std::string TableWords(const TNormRow& row)
+{
+    return row.Stratum.IsAny() ? " (ta sama norma, program, bodźce, tempo i miara)"
+                               : " (ta sama norma, program, bodźce, tempo, miara i grupa badanych " +
+                                     Quoted(StratumText(row.Stratum)) + ")";
+}
+
 void CheckOverlaps(const std::vector<TNormRow>& table, std::vector<TNormProblem>& problems)
 {
     const TNormRow* furthest = nullptr;
@@ -52,7 +89,7 @@ void CheckOverlaps(const std::vector<TNormRow>& table, std::vector<TNormProblem>
             problems.push_back({row.Line, "zakres " + RangeText(row.From, row.To) + " nachodzi na zakres " +
                                               RangeText(furthest->From, furthest->To) + " z wiersza " +
                                               std::to_string(furthest->Line) +
-                                              " (ta sama norma, program, bodźce, tempo i miara)"});
+                                              TableWords(row)});
         if (!furthest || ReachesFurther(row, *furthest))
             furthest = &row;
     }
@@ -113,6 +150,13 @@ std::vector<TNormProblem> CheckRow(const TNormRow& row)
         problem("sten " + std::to_string(*row.Sten) + " spoza zakresu 1–10");
     if (row.Percentile && (*row.Percentile < 0 || *row.Percentile > 10000))
         problem("centyl " + DecimalText(*row.Percentile) + " spoza zakresu 0–100");
+    for (const std::optional<int>& age : {row.Stratum.AgeFrom, row.Stratum.AgeTo})
+        if (age && !IsValidAge(*age))
+            problem("wiek " + std::to_string(*age) + " spoza zakresu " + std::to_string(YoungestAge) + "–" +
+                    std::to_string(OldestAge) + " lat");
+    if (row.Stratum.AgeFrom && row.Stratum.AgeTo && *row.Stratum.AgeFrom > *row.Stratum.AgeTo)
+        problem("wiek_od (" + std::to_string(*row.Stratum.AgeFrom) + ") jest większy niż wiek_do (" +
+                std::to_string(*row.Stratum.AgeTo) + ")");
     if (!row.Sten && !row.Percentile)
         problem("brak stenu i centyla: wiersz musi podawać co najmniej jedno z nich");
     return problems;
@@ -124,11 +168,16 @@ std::vector<TNormProblem> CheckSet(const TNormSet& set)
     for (const TNormRow& row : set.Rows)
         tables[KeyOf(row)].push_back(row);
     std::vector<TNormProblem> problems;
+    std::map<TConfigurationKey, std::vector<const TNormRow*>> firsts;
     for (auto& [key, table] : tables) {
         std::sort(table.begin(), table.end(), LowerStart);
         CheckOverlaps(table, problems);
         CheckDirection(table, problems);
+        firsts[ConfigurationOf(table.front())].push_back(&*std::min_element(
+            table.begin(), table.end(), [](const TNormRow& a, const TNormRow& b) { return a.Line < b.Line; }));
     }
+    for (const auto& [key, tablesOfKey] : firsts)
+        CheckAmbiguity(tablesOfKey, problems);
     std::stable_sort(problems.begin(), problems.end(),
                      [](const TNormProblem& a, const TNormProblem& b) { return a.Line < b.Line; });
     return problems;

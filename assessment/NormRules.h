@@ -20,10 +20,14 @@ struct TNormProblem {
 std::string ProblemText(const TNormProblem& problem);
 
 // A row's own values: a known programme, number of stimuli and tempo (PR 1's alone),
-// od not above do, a sten of 1-10 and a centyl of 0-100, and at least one of them.
+// od not above do, ages of a subject (10-110) with wiek_od not above wiek_do, a sten of
+// 1-10 and a centyl of 0-100, and at least one of them.
 std::vector<TNormProblem> CheckRow(const TNormRow& row);
 
 // The rows of one set among themselves, within each table (programme, stimuli, tempo,
-// measure): ranges that do not overlap, and stens that run one way along them, up or
-// down. A gap between ranges is allowed.
+// measure and the subjects' stratum): ranges that do not overlap, and stens that run one
+// way along them, up or down; a gap between ranges is allowed. Across the tables of one
+// programme, stimuli, tempo and measure: no two giving as many strata for one subject
+// (overlapping ages of the same sex and group, say), since which would score them could
+// not be told; both lines are named.
 std::vector<TNormProblem> CheckSet(const TNormSet& set);

@@ -12,9 +12,19 @@ bool Applies(const TNormRow& row, const TConfiguration& configuration, TMeasure 
            (!row.Tempo || row.Tempo == configuration.Tempo);
 }
 
-int Specificity(const TNormRow& row)
+// Strata before stimuli before tempo: a table naming the subject's group is one of
+// their group's norms whatever number of stimuli it is for; among tables for as many
+// strata, the one for the run's configuration is the closer.
+int Precedence(const TNormRow& row)
 {
-    return (row.Stimuli ? 2 : 0) + (row.Tempo ? 1 : 0);
+    return row.Stratum.Given() * 4 + (row.Stimuli ? 2 : 0) + (row.Tempo ? 1 : 0);
+}
+
+bool SameTable(const TNormRow& a, const TNormRow& b)
+{
+    return a.Stimuli == b.Stimuli && a.Tempo == b.Tempo && a.Stratum.AgeFrom == b.Stratum.AgeFrom &&
+           a.Stratum.AgeTo == b.Stratum.AgeTo && a.Stratum.Sex == b.Stratum.Sex &&
+           GroupKey(a.Stratum.Group) == GroupKey(b.Stratum.Group);
 }
 
 bool Contains(const TNormRow& row, long long value)
@@ -29,23 +39,52 @@ bool InAverageBand(const TNormRow& row)
 
 }  // namespace
 
-std::vector<TNormRow> TableFor(const TNormSet& set, const TConfiguration& configuration, TMeasure measure)
+TNormTableFor TableFor(const TNormSet& set, const TConfiguration& configuration, const TSubjectFacts& facts,
+                       TMeasure measure)
 {
+    TNormTableFor found;
+    bool applies = false;
     int best = -1;
+    const TNormRow* winner = nullptr;
+    for (const TNormRow& row : set.Rows) {
+        if (!Applies(row, configuration, measure))
+            continue;
+        applies = true;
+        if (FitOf(row.Stratum, facts) == TStratumFit::Covers && Precedence(row) > best) {
+            best = Precedence(row);
+            winner = &row;
+        }
+    }
+    if (!applies)
+        return found;
+    // A table the subject might be in would win over the best one they are in: which
+    // table is theirs is not known without the facts they lack.
+    for (const TNormRow& row : set.Rows) {
+        TMissingFacts missing;
+        if (Applies(row, configuration, measure) && Precedence(row) > best &&
+            FitOf(row.Stratum, facts, &missing) == TStratumFit::Unknown)
+            found.Missing |= missing;
+    }
+    if (found.Missing.Any()) {
+        found.Outcome = TTableOutcome::MissingFacts;
+        return found;
+    }
+    if (!winner) {
+        found.Outcome = TTableOutcome::OutsideStrata;
+        return found;
+    }
+    found.Outcome = TTableOutcome::Found;
+    found.Stratum = winner->Stratum;
     for (const TNormRow& row : set.Rows)
-        if (Applies(row, configuration, measure))
-            best = std::max(best, Specificity(row));
-    std::vector<TNormRow> table;
-    for (const TNormRow& row : set.Rows)
-        if (Applies(row, configuration, measure) && Specificity(row) == best)
-            table.push_back(row);
+        if (Applies(row, configuration, measure) && SameTable(row, *winner))
+            found.Rows.push_back(row);
     // An open lower end comes first.
-    std::sort(table.begin(), table.end(), [](const TNormRow& a, const TNormRow& b) {
+    std::sort(found.Rows.begin(), found.Rows.end(), [](const TNormRow& a, const TNormRow& b) {
         if (a.From.has_value() != b.From.has_value())
             return !a.From.has_value();
         return a.From != b.From ? a.From < b.From : a.Line < b.Line;
     });
-    return table;
+    return found;
 }
 
 bool Covers(const TNormSet& set, const TConfiguration& configuration)
@@ -56,21 +95,35 @@ bool Covers(const TNormSet& set, const TConfiguration& configuration)
     });
 }
 
-TNormLookup Lookup(const TNormSet& set, const TConfiguration& configuration, TMeasure measure, long long value)
+TNormLookup Lookup(const TNormSet& set, const TConfiguration& configuration, const TSubjectFacts& facts,
+                   TMeasure measure, long long value)
 {
-    const std::vector<TNormRow> table = TableFor(set, configuration, measure);
-    if (table.empty())
-        return {};
-    for (const TNormRow& row : table)
-        if (Contains(row, value))
-            return {TLookupOutcome::Scored, row.Sten, row.Percentile};
-    return {TLookupOutcome::OutsideTable, std::nullopt, std::nullopt};
+    const TNormTableFor table = TableFor(set, configuration, facts, measure);
+    TNormLookup found;
+    found.Stratum = table.Stratum;
+    found.Missing = table.Missing;
+    switch (table.Outcome) {
+    case TTableOutcome::NoTable: return found;
+    case TTableOutcome::MissingFacts: found.Outcome = TLookupOutcome::MissingFacts; return found;
+    case TTableOutcome::OutsideStrata: found.Outcome = TLookupOutcome::OutsideStrata; return found;
+    case TTableOutcome::Found: break;
+    }
+    found.Outcome = TLookupOutcome::OutsideTable;
+    for (const TNormRow& row : table.Rows)
+        if (Contains(row, value)) {
+            found.Outcome = TLookupOutcome::Scored;
+            found.Sten = row.Sten;
+            found.Percentile = row.Percentile;
+            break;
+        }
+    return found;
 }
 
-std::optional<TRawRange> AverageBandRange(const TNormSet& set, const TConfiguration& configuration, TMeasure measure)
+std::optional<TRawRange> AverageBandRange(const TNormSet& set, const TConfiguration& configuration,
+                                          const TSubjectFacts& facts, TMeasure measure)
 {
     std::optional<TRawRange> band;
-    for (const TNormRow& row : TableFor(set, configuration, measure)) {
+    for (const TNormRow& row : TableFor(set, configuration, facts, measure).Rows) {
         if (!InAverageBand(row))
             continue;
         if (!band) {

@@ -11,6 +11,7 @@
 
 #include "Configuration.h"
 #include "Measures.h"
+#include "NormStratum.h"
 
 struct TNormRow {
     // Where it came from, for messages: the line of the file.
@@ -26,6 +27,8 @@ struct TNormRow {
     std::optional<int> Sten;
     // The centyl in hundredths of a percent.
     std::optional<long long> Percentile;
+    // The subjects its table is for; any subject when it gives nothing.
+    TStratum Stratum = {};
 
     bool operator==(const TNormRow&) const = default;
 };
@@ -45,13 +48,36 @@ struct TRawRange {
     bool operator==(const TRawRange&) const = default;
 };
 
-// The rows that score a measure of a run of the configuration, ordered along the raw
-// value. Of the tables that apply, the one for the run's number of stimuli goes before
-// one for any number, then the one for its tempo before one for any tempo, so a
-// publisher's general table and its special cases can live in one set. Empty when the
-// set has no table for them.
-std::vector<TNormRow> TableFor(const TNormSet& set, const TConfiguration& configuration, TMeasure measure);
-// Whether the set has a table for any measure of the configuration.
+// The table of a set that scores a measure of a run: of the tables for the run's
+// configuration that cover its subject (every stratum they give matches the subject's
+// facts), the one giving the most strata wins; among those giving as many, the one for
+// the run's number of stimuli before one for any number, then the one for its tempo
+// before one for any tempo, so that a publisher's general table and its special cases
+// can live in one set. Tables that could both win for some subject are refused at
+// import (NormRules), so the winner is one table. A table that would win once facts the
+// subject lacks are known makes the outcome those missing facts; no table covering the
+// subject, "poza grupami normy": never another table's sten.
+enum class TTableOutcome {
+    Found,
+    // The set has no table for this measure of the configuration.
+    NoTable,
+    // A table that would win needs a fact the run's subject lacks.
+    MissingFacts,
+    // The set has tables for the configuration, none of them for the subject.
+    OutsideStrata,
+};
+
+struct TNormTableFor {
+    TTableOutcome Outcome = TTableOutcome::NoTable;
+    // Ordered along the raw value, an open lower end first.
+    std::vector<TNormRow> Rows;
+    TStratum Stratum;
+    TMissingFacts Missing;
+};
+
+TNormTableFor TableFor(const TNormSet& set, const TConfiguration& configuration, const TSubjectFacts& facts,
+                       TMeasure measure);
+// Whether the set has a table for any measure of the configuration, for any subject.
 bool Covers(const TNormSet& set, const TConfiguration& configuration);
 
 enum class TLookupOutcome {
@@ -60,21 +86,30 @@ enum class TLookupOutcome {
     OutsideTable,
     // The set has no table for this measure of the configuration.
     NoTable,
+    // The subject lacks a fact the set's tables ask for (Missing says which).
+    MissingFacts,
+    // No table of the set is for the subject.
+    OutsideStrata,
 };
 
 struct TNormLookup {
     TLookupOutcome Outcome = TLookupOutcome::NoTable;
     std::optional<int> Sten;
     std::optional<long long> Percentile;
+    // The table's subjects, when one was chosen.
+    TStratum Stratum;
+    TMissingFacts Missing;
 };
 
-TNormLookup Lookup(const TNormSet& set, const TConfiguration& configuration, TMeasure measure, long long value);
+TNormLookup Lookup(const TNormSet& set, const TConfiguration& configuration, const TSubjectFacts& facts,
+                   TMeasure measure, long long value);
 
 // The raw values a set scores as stens 4-7 (the average band) for a measure of the
-// configuration: from the lowest bound to the highest of those rows, open where one of
-// them is. Nothing when the table has no such sten.
+// configuration and a subject: from the lowest bound to the highest of those rows of
+// its table, open where one of them is. Nothing when the table has no such sten, or the
+// set has no table for the subject.
 std::optional<TRawRange> AverageBandRange(const TNormSet& set, const TConfiguration& configuration,
-                                          TMeasure measure);
+                                          const TSubjectFacts& facts, TMeasure measure);
 
 // Hundredths as a decimal with a comma and no trailing zeros: 45 -> "0,45", 300 -> "3",
 // 250 -> "2,5".

@@ -71,11 +71,7 @@ std::size_t SequenceLength(std::string_view bytes)
     return c < lowest || c > 0x10FFFF || surrogate ? 0 : length;
 }
 
-// Polish letters, both cases, and the lower-case letter without its mark.
-struct TFold {
-    std::string_view Letter;
-    char Plain;
-};
+using TFold = TLetterFold;
 
 constexpr std::array<TFold, 18> PolishLetters{{
     {"ą", 'a'}, {"Ą", 'a'}, {"ć", 'c'}, {"Ć", 'c'}, {"ę", 'e'}, {"Ę", 'e'}, {"ł", 'l'}, {"Ł", 'l'}, {"ń", 'n'},
@@ -106,6 +102,30 @@ std::string Windows1250ToUtf8(std::string_view bytes)
     return text;
 }
 
+std::string Utf8ToWindows1250(std::string_view utf8)
+{
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const std::size_t length = SequenceLength(utf8);
+        if (length <= 1) {
+            bytes += length == 1 ? utf8.front() : '?';
+            utf8.remove_prefix(1);
+            continue;
+        }
+        char32_t c = std::uint8_t(utf8[0]) & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i)
+            c = (c << 6) | (std::uint8_t(utf8[i]) & 0x3F);
+        utf8.remove_prefix(length);
+        char byte = '?';
+        for (std::size_t at = 0; at < Windows1250.size(); ++at)
+            if (Windows1250[at] == c && c != Undefined)
+                byte = char(0x80 + at);
+        bytes += byte;
+    }
+    return bytes;
+}
+
 TDecodedText DecodeText(std::string_view bytes)
 {
     if (bytes.starts_with(Utf8Bom))
@@ -126,6 +146,11 @@ std::string_view EncodingName(TTextEncoding encoding)
     case TTextEncoding::Utf16: return "UTF-16";
     }
     return {};
+}
+
+std::span<const TLetterFold> PolishLetterFolds()
+{
+    return PolishLetters;
 }
 
 std::string FoldedName(std::string_view utf8)

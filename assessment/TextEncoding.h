@@ -5,6 +5,7 @@
 // in a Polish Windows writes. Qt has no Windows-1250 without ICU, and the Windows
 // build has no ICU: the code page is a table of its own here.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,20 @@ TDecodedText DecodeText(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 // Bytes the code page leaves undefined become U+FFFD.
 std::string Windows1250ToUtf8(std::string_view bytes);
+// What Excel in a Polish Windows reads a CSV file in; characters the code page lacks
+// become "?".
+std::string Utf8ToWindows1250(std::string_view utf8);
 // "UTF-8", "UTF-8 ze znacznikiem BOM", "Windows-1250", "UTF-16".
 std::string_view EncodingName(TTextEncoding encoding);
 
 // Lower case, Polish letters without their marks, for names typed in any way:
 // "BODŹCE" -> "bodzce", "Średni_czas" -> "sredni_czas". Other characters stay.
 std::string FoldedName(std::string_view utf8);
+
+// Polish letters, both cases, and the lower-case letter without its mark: what
+// FoldedName folds besides ASCII capitals, for a store to fold the same way.
+struct TLetterFold {
+    std::string_view Letter;
+    char Plain;
+};
+std::span<const TLetterFold> PolishLetterFolds();

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "Journal.h"
 #include "JournalError.h"
 #include "JournalNorms.h"
+#include "NormFileTemplate.h"
 #include "NormImport.h"
 #include "PeriodEdit.h"
 #include "Preferences.h"
@@ -61,7 +63,7 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
     setObjectName("NormsDialog");
     setWindowTitle("Normy");
     SetHelpSection(this, "normy");
-    resize(1040, 720);
+    resize(1040, 860);
 
     auto* setsGroup = new QGroupBox("Normy w dzienniku stacji (każda wersja zostaje)", this);
     Sets = Table(setsGroup, "Sets",
@@ -70,7 +72,12 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
         Sets->setColumnWidth(column, SetColumnWidths[column]);
     ButtonImportuj = new QPushButton("Importuj z pliku…", setsGroup);
     ButtonImportuj->setObjectName("ButtonImportuj");
-    ButtonImportuj->setToolTip("Plik CSV z nagłówkiem norma;program;bodźce;tempo;miara;od;do;sten;centyl");
+    ButtonImportuj->setToolTip("Plik CSV z nagłówkiem norma;program;bodźce;tempo;miara;od;do;sten;centyl "
+                               "i kolumnami grup badanych wiek_od;wiek_do;płeć;grupa, jeśli normy je mają");
+    ButtonWzor = new QPushButton("Zapisz wzór pliku…", setsGroup);
+    ButtonWzor->setObjectName("ButtonWzor");
+    ButtonWzor->setToolTip("Zapisuje plik CSV z nagłówkiem i przykładowymi wierszami (przedziały wieku, płeć), który "
+                           "Excel otwiera; wpisuje się w niego tabele z podręcznika i importuje go");
     Report = new QPlainTextEdit(setsGroup);
     Report->setObjectName("Report");
     Report->setReadOnly(true);
@@ -80,6 +87,7 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
     setsLayout->addWidget(Sets, 1);
     auto* importRow = new QHBoxLayout;
     importRow->addWidget(ButtonImportuj);
+    importRow->addWidget(ButtonWzor);
     importRow->addStretch(1);
     setsLayout->addLayout(importRow);
     setsLayout->addWidget(Report);
@@ -96,9 +104,11 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel("Normy pracowni z badań zapisanych", choicesGroup));
     period->addWidget(Period, 1);
+    Strata = new TLabStrataEdit(choices.Strata, FContext.StratumSizes, choicesGroup);
     auto* choicesLayout = new QVBoxLayout(choicesGroup);
     choicesLayout->addWidget(Configurations, 1);
     choicesLayout->addLayout(period);
+    choicesLayout->addWidget(Strata);
     choicesLayout->addWidget(GroupSource);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -110,15 +120,22 @@ TNormsDialog::TNormsDialog(const TNormsContext& context, QWidget* parent) : QDia
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(setsGroup, 3);
-    layout->addWidget(choicesGroup, 4);
+    layout->addWidget(choicesGroup, 5);
     layout->addWidget(buttons);
 
     connect(ButtonImportuj, &QPushButton::clicked, this, [this] { TApplication::Guarded([this] { ImportujClick(); }); });
+    connect(ButtonWzor, &QPushButton::clicked, this, [this] { TApplication::Guarded([this] { WzorClick(); }); });
+    const auto count = [this] { Strata->Count(Period->From(), Period->To()); };
+    connect(Strata->ButtonPolicz, &QPushButton::clicked, this, count);
+    connect(Strata->Configuration, &QComboBox::currentIndexChanged, this, count);
     connect(ButtonZapisz, &QPushButton::clicked, this, [this] { TApplication::Guarded([this] { ZapiszClick(); }); });
     connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::reject);
 
     Reload();
     ShowChoices(choices);
+    // The groups' sizes of the first configuration at once: what the laboratory's norms
+    // would be made of is seen before they are chosen.
+    count();
 }
 
 void TNormsDialog::Reload()
@@ -128,10 +145,10 @@ void TNormsDialog::Reload()
     ShowSets();
     ShowChoices(shown);
     GroupSource->setText(FContext.LaboratoryConfigured()
-                             ? "Normy pracowni liczy się z pierwszego badania każdej innej osoby w danym ustawieniu, "
-                               "z bazy laboratorium (wszystkie stacje)."
-                             : "Normy pracowni liczy się z pierwszego badania każdej innej osoby w danym ustawieniu, z "
-                               "dziennika wyników tej stacji.");
+                             ? "Normy pracowni liczy się z pierwszego badania każdej innej osoby w danym ustawieniu "
+                               "(i grupie, jeśli wybrano podział), z bazy laboratorium (wszystkie stacje)."
+                             : "Normy pracowni liczy się z pierwszego badania każdej innej osoby w danym ustawieniu "
+                               "(i grupie, jeśli wybrano podział), z dziennika wyników tej stacji.");
 }
 
 void TNormsDialog::ShowSets()
@@ -206,6 +223,7 @@ TNormChoices TNormsDialog::Choices() const
     }
     choices.PeriodFrom = Period->From();
     choices.PeriodTo = Period->To();
+    choices.Strata = Strata->Strata();
     return choices;
 }
 
@@ -279,8 +297,39 @@ void TNormsDialog::ImportujClick()
         Import(path);
 }
 
+bool TNormsDialog::SaveTemplate(const QString& path)
+{
+    const std::string bytes = NormFileTemplate();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        ShowReport({QString("Nie zapisano wzoru pliku norm %1: %2.")
+                        .arg(QDir::toNativeSeparators(path), file.errorString())},
+                   true);
+        return false;
+    }
+    ShowReport({QString("Zapisano wzór pliku norm %1 (Windows-1250, separator „;”, jak zapisuje Excel). Otwórz go w "
+                        "arkuszu, wpisz tabele z podręcznika w miejsce przykładowych wierszy, zapisz jako CSV i "
+                        "zaimportuj przyciskiem „Importuj z pliku…”.")
+                    .arg(QDir::toNativeSeparators(path))},
+               false);
+    return true;
+}
+
+void TNormsDialog::WzorClick()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Zapisz wzór pliku norm",
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("wzor-normy.csv"),
+        "Pliki CSV (*.csv)");
+    if (!path.isEmpty())
+        SaveTemplate(path);
+}
+
 void TNormsDialog::ZapiszClick()
 {
+    if (const QString problem = Strata->BandsProblem(); !problem.isEmpty())
+        throw std::runtime_error(("Przedziały wieku norm pracowni: " + problem).toStdString());
     const TNormChoices choices = Choices();
     if (choices.PeriodFrom.isValid() && choices.PeriodTo.isValid() && choices.PeriodFrom > choices.PeriodTo)
         throw std::runtime_error("Początek okresu norm pracowni jest późniejszy niż jego koniec");

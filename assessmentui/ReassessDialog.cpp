@@ -10,10 +10,11 @@
 #include "HelpSection.h"
 #include "PeriodEdit.h"
 #include "RunIdentity.h"
+#include "SubjectFactsText.h"
 
 TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStoredNormSet>& sets,
                                  const TNormChoices& choices, QWidget* parent)
-    : QDialog(parent), FRun(run), FSets(sets)
+    : QDialog(parent), FRun(run), FSets(sets), FStrata(choices.Strata)
 {
     setObjectName("ReassessDialog");
     setWindowTitle("Oceń ponownie");
@@ -39,6 +40,13 @@ TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStor
     connect(Norms, &QComboBox::currentIndexChanged, this, followNorms);
     followNorms();
 
+    const QString facts = FactsText(run.Facts);
+    Facts = new QLabel(QString("Wiek, płeć i grupa badanego: %1. Normy pracowni: %2.")
+                           .arg(facts.isEmpty() ? QString("nie podano") : facts,
+                                QString::fromStdString(LabStrataText(FStrata))),
+                       this);
+    Facts->setObjectName("Facts");
+    Facts->setWordWrap(true);
     auto* identity = new QLabel(RunIdentity(run), this);
     identity->setWordWrap(true);
     auto* note = new QLabel("Wcześniejsze oceny badania zostają zapisane; okno badania pokazuje najnowszą.", this);
@@ -56,6 +64,7 @@ TReassessDialog::TReassessDialog(const TJournalRun& run, const std::vector<TStor
     form->addRow("Normy pracowni z badań:", Period);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(identity);
+    layout->addWidget(Facts);
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(buttons);
@@ -70,6 +79,7 @@ TScoringRequest TReassessDialog::Request() const
         request.Choice = {TNormChoice::TKind::Laboratory, {}};
         request.PeriodFrom = Period->From();
         request.PeriodTo = Period->To();
+        request.Strata = FStrata;
         return request;
     }
     const TStoredNormSet& set = FSets[std::size_t(at - 1)];

@@ -6,6 +6,7 @@
 #include "StoredNormSet.h"
 
 class QComboBox;
+class QLabel;
 class TPeriodEdit;
 
 // "Oceń ponownie": which norms to score a run against now, any version of a set the
@@ -25,7 +26,11 @@ public:
     // The period of the laboratory's own norms, for them alone.
     TPeriodEdit* Period;
 
+    // The subject's facts the norms of groups take, as the journal has them now.
+    QLabel* Facts;
+
 private:
     TJournalRun FRun;
     std::vector<TStoredNormSet> FSets;
+    TLabStrata FStrata;
 };

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "JournalError.h"
 #include "JournalNorms.h"
+#include "JournalScorings.h"
 #include "NormsDialog.h"
 #include "ReassessDialog.h"
 #include "Session.h"
@@ -49,6 +50,7 @@ void TWindowAssessment::ScoreRecorded(const TJournalRun& run)
         return;
     request.PeriodFrom = choices.PeriodFrom;
     request.PeriodTo = choices.PeriodTo;
+    request.Strata = choices.Strata;
     Score(request);
 }
 
@@ -74,8 +76,20 @@ void TWindowAssessment::Scored(const TJournalRun& run, const QString& problem)
              .arg(problem));
 }
 
-void TWindowAssessment::Reassess(const TJournalRun& run, QWidget* over)
+void TWindowAssessment::Reassess(const TJournalRun& shown, QWidget* over)
 {
+    // As the journal has it now: facts corrected since the window opened score it.
+    TJournalRun run = shown;
+    try {
+        const std::vector<TJournalRun> loaded = FJournal->Journal().Load(std::vector<qint64>{shown.Run});
+        if (!loaded.empty()) {
+            run.Subject = loaded.front().Subject;
+            run.Facts = loaded.front().Facts;
+        }
+    } catch (const TJournalError& error) {
+        Tell(FJournal->Recorder().ReadFailure(error.Reason()));
+        return;
+    }
     const std::optional<TConfiguration> configuration =
         run.Settings ? ConfigurationOf(*run.Settings) : std::optional<TConfiguration>();
     if (!configuration) {
@@ -97,6 +111,21 @@ void TWindowAssessment::Reassess(const TJournalRun& run, QWidget* over)
         Score(dialog.Request());
 }
 
+// The laboratory's own norms come from the laboratory database when the station
+// forwards there, else from the journal: their strata are counted where they come from.
+void TWindowAssessment::StratumSizes(const TStrataQuery& query, const TLabStrataEdit::TDone& done)
+{
+    if (FLaboratory && FLaboratory->IsConfigured()) {
+        FLaboratory->StratumSizes(query, done);
+        return;
+    }
+    try {
+        done(TJournalScorings(FJournal->Journal()).StratumSizes(query), QString());
+    } catch (const TJournalError& error) {
+        done(std::nullopt, "dziennik wyników: " + error.Reason());
+    }
+}
+
 // Does not wait for the operator: a result may be being presented meanwhile.
 void TWindowAssessment::Tell(const QString& text)
 {
@@ -114,6 +143,9 @@ void TWindowAssessment::NormyClick()
                                     [this] {
                                         if (FLaboratory)
                                             FLaboratory->Kept();
+                                    },
+                                    [this](const TStrataQuery& query, const TLabStrataEdit::TDone& done) {
+                                        StratumSizes(query, done);
                                     }};
         try {
             FNormsDialog = new TNormsDialog(context, FWindow);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "LabStrataEdit.h"
 #include "RunScorer.h"
 
 class QAction;
@@ -32,8 +33,9 @@ public:
 
 private:
     void ScoreRecorded(const TJournalRun& run);
-    void Reassess(const TJournalRun& run, QWidget* over);
+    void Reassess(const TJournalRun& shown, QWidget* over);
     void Scored(const TJournalRun& run, const QString& problem);
+    void StratumSizes(const TStrataQuery& query, const TLabStrataEdit::TDone& done);
     void Tell(const QString& text);
     void NormyClick();
 

@@ -6,7 +6,7 @@
 // (three) or most of them (one), pages deep down, and the subjects' ages, sexes and
 // groups, common and rare, alone and with the rest. Runs beside a throwaway PostgreSQL
 // server: bench/run starts it with scripts/with-postgres. --runs makes the laboratory
-// smaller. Then the laboratory's own norms of one run.
+// smaller. Then the laboratory's own norms of one run, of all subjects and of a stratum.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,13 +57,24 @@ std::string MeasureNorms(const TLabAddress& address, int repeats)
     TGroupQuery year = query;
     year.From = QDate(2022, 1, 1);
     year.To = QDate(2022, 12, 31);
-    std::vector<double> open, asked, within;
+    // The other men of 55-64, as the laboratory's norms by age and sex ask them; and
+    // the professional drivers among them.
+    TGroupQuery stratum = query;
+    stratum.Stratum = {55, 64, TSex::Male, {}};
+    TGroupQuery drivers = stratum;
+    drivers.Stratum.Group = "Kierowcy zawodowi";
+    const TStrataQuery strata{{1, 49, 50}, {}, {}, {true, true, false, DefaultAgeBands()}};
+    std::vector<double> open, asked, within, stratified, grouped, sizes;
+    TGroupCounts ofStratum{};
     TGroupCounts counts{};
     TLabDatabase database(address);
     database.Open();
     for (int k = 0; k < repeats; ++k) {
         open.push_back(Milliseconds([&] { counts = TLabAssessment(database).GroupCounts(query); }));
         within.push_back(Milliseconds([&] { TLabAssessment(database).GroupCounts(year); }));
+        stratified.push_back(Milliseconds([&] { ofStratum = TLabAssessment(database).GroupCounts(stratum); }));
+        grouped.push_back(Milliseconds([&] { TLabAssessment(database).GroupCounts(drivers); }));
+        sizes.push_back(Milliseconds([&] { TLabAssessment(database).StratumSizes(strata); }));
         asked.push_back(Milliseconds([&] {
             TLabDatabase fresh(address);
             fresh.Open();
@@ -78,9 +89,18 @@ std::string MeasureNorms(const TLabAddress& address, int repeats)
                 mean.Total, repeats, Percentile(open, 0.5), Percentile(open, 1.0), Percentile(within, 0.5),
                 Percentile(within, 1.0), Percentile(asked, 0.5), Percentile(asked, 1.0), *PercentileRank(mean),
                 *StenOfRank(mean));
-    return QString(",\"norms_ms\":%1,\"norms_connected_ms\":%2")
+    std::printf("    of a stratum (men of 55-64: %lld subjects) %6.1f ms (%6.1f); and a group %6.1f ms (%6.1f);"
+                " the subjects of each of the 12 strata of age and sex %6.1f ms (%6.1f)\n",
+                ofStratum[std::size_t(TMeasure::SredniCzas)].Total, Percentile(stratified, 0.5),
+                Percentile(stratified, 1.0), Percentile(grouped, 0.5), Percentile(grouped, 1.0),
+                Percentile(sizes, 0.5), Percentile(sizes, 1.0));
+    return QString(",\"norms_ms\":%1,\"norms_connected_ms\":%2,\"norms_stratum_ms\":%3,\"norms_group_ms\":%4,"
+                   "\"strata_sizes_ms\":%5")
         .arg(Percentile(open, 0.5), 0, 'f', 1)
         .arg(Percentile(asked, 0.5), 0, 'f', 1)
+        .arg(Percentile(stratified, 0.5), 0, 'f', 1)
+        .arg(Percentile(grouped, 0.5), 0, 'f', 1)
+        .arg(Percentile(sizes, 0.5), 0, 'f', 1)
         .toStdString();
 }
 

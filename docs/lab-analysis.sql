@@ -3,7 +3,8 @@
 -- current subject code; codes are compared without regard to case and surrounding spaces.
 -- The view run_scores gives every scoring of a run against norms, a row per measure:
 -- norm_set (a set's name, or 'normy pracowni'), norm_version, raw (seconds, or counts),
--- sten, percentile, and latest for the newest scoring of its run.
+-- sten, percentile, latest for the newest scoring of its run, and stratum: the subjects
+-- of the table or group that scored it ('55–64 lata, K'), NULL for all.
 
 -- A read-only role, as the owner of the database (velmora), once the tables exist. The
 -- administrator makes the role first: CREATE ROLE velmora_read LOGIN PASSWORD '...';

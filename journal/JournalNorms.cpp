@@ -35,8 +35,8 @@ void InsertNormSet(const QSqlDatabase& database, TStoredNormSet& stored)
     set.addBindValue(stored.Source);
     Execute(set);
     stored.Id = set.lastInsertId().toLongLong();
-    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (norm_set, " + NormRowColumns() +
-                                          ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (norm_set, " + NormRowColumns() + ") VALUES (" +
+                                          Placeholders(NormRowColumns().count(',') + 2) + ")");
     for (const TNormRow& norm : stored.Set.Rows) {
         row.addBindValue(stored.Id);
         for (const QVariant& value : NormRowValues(norm))

@@ -8,6 +8,7 @@
 
 #include "FactsIndexes.h"
 #include "FirstRunsSql.h"
+#include "NormStrataSchema.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
 
@@ -288,7 +289,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements() + JournalFactsIndexes()},
+        {5, SubjectFactsStatements() + JournalFactsIndexes() + NormStrataStatements()},
     }};
     return migrations;
 }

@@ -33,8 +33,8 @@ void TJournalScorings::Record(qint64 run, TRunScoring& scoring)
             insert.addBindValue(value);
         Execute(insert);
         scoring.Id = insert.lastInsertId().toLongLong();
-        QSqlQuery score = Prepare(database, "INSERT INTO scores (scoring, " + ScoreColumns() +
-                                                ") VALUES (?, ?, ?, ?, ?, ?, ?)");
+        QSqlQuery score = Prepare(database, "INSERT INTO scores (scoring, " + ScoreColumns() + ") VALUES (" +
+                                                Placeholders(ScoreColumns().count(',') + 2) + ")");
         for (const TMeasureScore& measured : scoring.Scores) {
             score.addBindValue(scoring.Id);
             for (const QVariant& value : ScoreValues(scoring, measured))
@@ -58,6 +58,13 @@ TGroupCounts TJournalScorings::GroupCounts(const TGroupQuery& query)
     TGroupCounts counts{};
     FJournal.Read([&](const QSqlDatabase& database) { counts = CountGroup(database, query, TStoreDialect::Journal); });
     return counts;
+}
+
+std::vector<TStratumSize> TJournalScorings::StratumSizes(const TStrataQuery& query)
+{
+    std::vector<TStratumSize> sizes;
+    FJournal.Read([&](const QSqlDatabase& database) { sizes = CountStrata(database, query, TStoreDialect::Journal); });
+    return sizes;
 }
 
 TScoringReader::TScoringReader(const QSqlDatabase& database, TKey key)

@@ -20,6 +20,7 @@ public:
     void Record(qint64 run, TRunScoring& scoring);
     std::optional<TRunScoring> Newest(qint64 run);
     TGroupCounts GroupCounts(const TGroupQuery& query);
+    std::vector<TStratumSize> StratumSizes(const TStrataQuery& query);
 
 private:
     TJournal& FJournal;

@@ -82,28 +82,38 @@ QStringList FigureFields(const TJournalRun& run)
 const QStringList FigureColumns{"total_time", "errors",   "correct", "longest_s", "shortest_s",
                                 "mean_s",     "answered", "missed",  "median_s",  "std_dev_s"};
 
+QString MeasureColumn(TMeasure measure)
+{
+    return QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
+}
+
 // After every column the file had before, so nothing reading it by position moves: the
-// norms of the run's newest scoring, then each measure's sten and percentile.
+// norms of the run's newest scoring, then each measure's sten and percentile, then the
+// stratum (the subjects of the table or group) each measure was scored in.
 QStringList ScoreColumns()
 {
     QStringList columns{"norm_set", "norm_version"};
-    for (const TMeasure measure : AllMeasures) {
-        const QString name = QString::fromUtf8(MeasureName(measure).data(), qsizetype(MeasureName(measure).size()));
-        columns << name + "_sten" << name + "_percentile";
-    }
+    for (const TMeasure measure : AllMeasures)
+        columns << MeasureColumn(measure) + "_sten" << MeasureColumn(measure) + "_percentile";
+    for (const TMeasure measure : AllMeasures)
+        columns << MeasureColumn(measure) + "_stratum";
     return columns;
 }
 
 QStringList ScoreFields(const TJournalRun& run)
 {
     if (!run.Scoring)
-        return QStringList(2 + 2 * qsizetype(AllMeasures.size()), QString());
+        return QStringList(2 + 3 * qsizetype(AllMeasures.size()), QString());
     const TRunScoring& scoring = *run.Scoring;
     QStringList fields{CsvField(scoring.NormSetName()),
                        scoring.IsLaboratory() ? QString() : QString::number(scoring.Version)};
     for (const TMeasure measure : AllMeasures) {
         const TMeasureScore* score = scoring.Of(measure);
         fields << (score ? StenText(*score) : QString()) << (score ? PercentileShown(*score) : QString());
+    }
+    for (const TMeasure measure : AllMeasures) {
+        const TMeasureScore* score = scoring.Of(measure);
+        fields << (score ? CsvField(QString::fromStdString(score->Stratum)) : QString());
     }
     return fields;
 }

@@ -54,7 +54,7 @@ QVariantList ScoringValues(const TRunScoring& scoring)
 
 QString ScoreColumns()
 {
-    return "measure, raw, outcome, sten, percentile, group_size";
+    return "measure, raw, outcome, sten, percentile, group_size, stratum";
 }
 
 TMeasureScore ReadScoreRow(const QSqlQuery& query)
@@ -63,12 +63,13 @@ TMeasureScore ReadScoreRow(const QSqlQuery& query)
     score.Measure = MeasureFromName(query.value(0).toString().toStdString()).value_or(TMeasure::Czas);
     if (!query.value(1).isNull())
         score.Raw = query.value(1).toLongLong();
-    score.Outcome = OutcomeFromName(query.value(2).toString());
+    ReadOutcome(query.value(2).toString(), score);
     if (!query.value(3).isNull())
         score.Sten = query.value(3).toInt();
     if (!query.value(4).isNull())
         score.Percentile = query.value(4).toDouble();
     score.GroupSize = query.value(5).toLongLong();
+    score.Stratum = query.value(6).toString().toStdString();
     return score;
 }
 
@@ -76,10 +77,11 @@ QVariantList ScoreValues(const TRunScoring& scoring, const TMeasureScore& score)
 {
     return {QString::fromUtf8(MeasureName(score.Measure).data()),
             Optional(score.Raw),
-            OutcomeName(score.Outcome),
+            OutcomeName(score),
             Optional(score.Sten),
             Optional(score.Percentile),
-            scoring.IsLaboratory() ? QVariant(score.GroupSize) : QVariant(QMetaType::fromType<qlonglong>())};
+            scoring.IsLaboratory() ? QVariant(score.GroupSize) : QVariant(QMetaType::fromType<qlonglong>()),
+            score.Stratum.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString::fromStdString(score.Stratum))};
 }
 
 void SortScores(std::vector<TMeasureScore>& scores)

@@ -17,7 +17,8 @@ TRunScoring ReadScoringRow(const QSqlQuery& query);
 // its run and its set.
 QString ScoringValueColumns();
 QVariantList ScoringValues(const TRunScoring& scoring);
-// measure, raw, outcome, sten, percentile, group_size.
+// measure, raw, outcome, sten, percentile, group_size, stratum (the table's or the
+// laboratory group's subjects in words, NULL for all).
 QString ScoreColumns();
 TMeasureScore ReadScoreRow(const QSqlQuery& query);
 QVariantList ScoreValues(const TRunScoring& scoring, const TMeasureScore& score);

@@ -30,7 +30,14 @@ QString NormFingerprint(const TNormSet& set)
                                  Optional(row.To),
                                  Optional(row.Sten),
                                  Optional(row.Percentile)};
-        hash.addData(fields.join('|').toUtf8() + '\n');
+        // A row for all subjects hashes as rows did before strata were kept, so the sets
+        // a laboratory has stay the sets they were.
+        QStringList strata;
+        if (!row.Stratum.IsAny())
+            strata << Optional(row.Stratum.AgeFrom) << Optional(row.Stratum.AgeTo)
+                   << (row.Stratum.Sex ? QString::fromLatin1(SexLetter(*row.Stratum.Sex)) : QString())
+                   << QString::fromStdString(row.Stratum.Group);
+        hash.addData((QStringList(fields + strata)).join('|').toUtf8() + '\n');
     }
     return QString::fromLatin1(hash.result().toHex());
 }

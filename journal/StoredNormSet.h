@@ -24,5 +24,5 @@ struct TStoredNormSet {
     QString Name() const { return QString::fromStdString(Set.Name); }
 };
 
-// SHA-256 of the rows, in hexadecimal.
+// SHA-256 of the rows, in hexadecimal; a row's strata count only where it gives one.
 QString NormFingerprint(const TNormSet& set);

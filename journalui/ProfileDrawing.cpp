@@ -29,9 +29,13 @@ TColumns Layout()
     return columns;
 }
 
+// The stratum is named above the profile when every measure was scored in one; else
+// each row names its own.
 QString WordWithGroup(const TRunScoring& scoring, const TMeasureScore& score)
 {
     QString word = WordOf(score);
+    if (!scoring.CommonStratum() && !score.Stratum.empty())
+        word += (word.isEmpty() ? "" : ", ") + QString::fromStdString(score.Stratum);
     if (scoring.IsLaboratory() && score.Outcome == TScoreOutcome::Scored && score.GroupSize < EnoughForNorms)
         word += QString(", mało danych (N=%1)").arg(score.GroupSize);
     return word;

@@ -107,7 +107,9 @@ std::optional<TNormBand> TWindowProgress::NormBand(const TConfiguration& configu
     }
     if (!set)
         return std::nullopt;
-    const std::optional<TRawRange> range = AverageBandRange(set->Set, configuration, measure);
+    // The subject's facts are not known here: the band is a table's for every subject,
+    // none where a set's tables per group would tell the subject's.
+    const std::optional<TRawRange> range = AverageBandRange(set->Set, configuration, TSubjectFacts{}, measure);
     if (!range)
         return std::nullopt;
     return TNormBand{{range->From, range->To}, QString("%1, wersja %2").arg(set->Name()).arg(set->Set.Version)};

@@ -14,8 +14,8 @@ namespace {
 
 void InsertRows(const QSqlDatabase& database, const TStoredNormSet& stored)
 {
-    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (name, version, " + NormRowColumns() +
-                                          ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery row = Prepare(database, "INSERT INTO norm_rows (name, version, " + NormRowColumns() + ") VALUES (" +
+                                          Placeholders(NormRowColumns().count(',') + 3) + ")");
     for (const TNormRow& norm : stored.Set.Rows) {
         row.addBindValue(stored.Name());
         row.addBindValue(stored.Set.Version);
@@ -130,7 +130,7 @@ void TLabAssessment::StoreScorings(const QString& station, const std::vector<TFo
                                                  ") VALUES (?, ?, ?, ?, ?, ?, ?::date, ?::date, ?, ?)"
                                                  " ON CONFLICT (station, local_id) DO NOTHING RETURNING local_id");
             QSqlQuery score = Prepare(database, "INSERT INTO scores (station, local_id, " + ScoreColumns() +
-                                                    ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                                                    ") VALUES (" + Placeholders(ScoreColumns().count(',') + 3) + ")");
             for (const TForwardedScoring& forwarded : scorings) {
                 const TRunScoring& scoring = forwarded.Scoring;
                 insert.addBindValue(station);
@@ -165,6 +165,14 @@ TGroupCounts TLabAssessment::GroupCounts(const TGroupQuery& query)
     FDatabase.Work(
         [&](const QSqlDatabase& database) { counts = CountGroup(database, query, TStoreDialect::Laboratory); });
     return counts;
+}
+
+std::vector<TStratumSize> TLabAssessment::StratumSizes(const TStrataQuery& query)
+{
+    std::vector<TStratumSize> sizes;
+    FDatabase.Work(
+        [&](const QSqlDatabase& database) { sizes = CountStrata(database, query, TStoreDialect::Laboratory); });
+    return sizes;
 }
 
 std::optional<TRunScoring> ReadNewestLabScoring(const QSqlDatabase& database, const TLabRunKey& key)

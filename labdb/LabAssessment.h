@@ -51,6 +51,7 @@ public:
     // has, in one transaction; one stored before is left as it is.
     void StoreScorings(const QString& station, const std::vector<TForwardedScoring>& scorings);
     TGroupCounts GroupCounts(const TGroupQuery& query);
+    std::vector<TStratumSize> StratumSizes(const TStrataQuery& query);
 
 private:
     TLabDatabase& FDatabase;

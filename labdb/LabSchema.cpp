@@ -5,6 +5,7 @@
 
 #include "FirstRunsSql.h"
 #include "LabFactsSql.h"
+#include "LabNormStrataSchema.h"
 #include "RunStensSchema.h"
 
 namespace {
@@ -370,7 +371,7 @@ std::span<const TMigration> LabMigrations()
              "DROP INDEX runs_subject_part",
          }},
         {4, AssessmentStatements() + RunStensStatements()},
-        {5, SubjectFactsStatements() + LabFactsIndexes()},
+        {5, SubjectFactsStatements() + LabFactsIndexes() + LabNormStrataStatements()},
     }};
     return migrations;
 }

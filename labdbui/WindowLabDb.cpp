@@ -139,6 +139,20 @@ void TWindowLabDb::GroupCounts(const TGroupQuery& query, TAnswer answer)
     });
 }
 
+void TWindowLabDb::StratumSizes(const TStrataQuery& query, TSizesAnswer answer)
+{
+    Worker().Post([uri = FSettings.Uri(), query, answer](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        try {
+            TLabDatabase database(TLabAddress::Parse(uri));
+            database.Open(cancelled);
+            const std::vector<TStratumSize> sizes = TLabAssessment(database).StratumSizes(query);
+            return [answer, sizes] { answer(sizes, QString()); };
+        } catch (const TLabDbError& error) {
+            return [answer, reason = error.Reason()] { answer(std::nullopt, reason); };
+        }
+    });
+}
+
 void TWindowLabDb::Kept()
 {
     if (FForwarder)

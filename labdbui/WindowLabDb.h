@@ -40,6 +40,7 @@ public:
 
     bool IsConfigured() const override { return FSettings.IsConfigured(); }
     void GroupCounts(const TGroupQuery& query, TAnswer answer) override;
+    void StratumSizes(const TStrataQuery& query, TSizesAnswer answer) override;
     void Kept() override;
 
     QAction* ActionHistoriaPracowni;

@@ -19,6 +19,7 @@
 // f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -37,6 +38,7 @@
 #include "HistoryDialog.h"
 #include "Journal.h"
 #include "JournalNorms.h"
+#include "LabStrataEdit.h"
 #include "NormsDialog.h"
 #include "ReassessDialog.h"
 #include "RunReport.h"
@@ -213,6 +215,12 @@ int main(int argc, char** argv)
         }
     }
     window.Assessment().ActionNormy->trigger();
+    // The laboratory's norms by age and sex, as shown before they are saved.
+    if (TNormsDialog* norms = window.Assessment().NormsDialog()) {
+        norms->Strata->ByAge->setChecked(true);
+        norms->Strata->BySex->setChecked(true);
+        norms->Strata->ButtonPolicz->click();
+    }
     application.processEvents();
     if (!Save(window.Assessment().NormsDialog(), folder, "velmora-norms.png"))
         return 1;

@@ -11,6 +11,16 @@ const QString LaboratoryValue = "pracownia";
 const QString SetPrefix = "norma:";
 const QString FromKey = "Okres od";
 const QString ToKey = "Okres do";
+const QString ByAgeKey = "Według wieku";
+const QString BandsKey = "Przedziały wieku";
+const QString BySexKey = "Według płci";
+const QString ByGroupKey = "Według grupy";
+
+// "18-24,25-34,65+": ASCII, as a person would type it in the file.
+QString BandsValue(const std::vector<TAgeBand>& bands)
+{
+    return QString::fromStdString(AgeBandsText(bands)).replace("–", "-").remove(' ');
+}
 
 TNormChoice FromValue(const QString& value)
 {
@@ -53,6 +63,13 @@ TNormChoices TNormChoices::Load()
     }
     choices.PeriodFrom = QDate::fromString(preferences.value(FromKey).toString(), Qt::ISODate);
     choices.PeriodTo = QDate::fromString(preferences.value(ToKey).toString(), Qt::ISODate);
+    choices.Strata.ByAge = preferences.value(ByAgeKey, false).toBool();
+    choices.Strata.BySex = preferences.value(BySexKey, false).toBool();
+    choices.Strata.ByGroup = preferences.value(ByGroupKey, false).toBool();
+    // Bands mangled by hand are the default ones, rather than norms by age in no band.
+    const TAgeBandsRead bands = ReadAgeBands(preferences.value(BandsKey).toString().toStdString());
+    if (bands.Problem.empty())
+        choices.Strata.Bands = bands.Bands;
     return choices;
 }
 
@@ -67,6 +84,10 @@ bool TNormChoices::Save() const
         preferences.setValue(FromKey, PeriodFrom.toString(Qt::ISODate));
     if (PeriodTo.isValid())
         preferences.setValue(ToKey, PeriodTo.toString(Qt::ISODate));
+    preferences.setValue(ByAgeKey, Strata.ByAge);
+    preferences.setValue(BySexKey, Strata.BySex);
+    preferences.setValue(ByGroupKey, Strata.ByGroup);
+    preferences.setValue(BandsKey, BandsValue(Strata.Bands));
     preferences.endGroup();
     preferences.sync();
     return preferences.status() == QSettings::NoError;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Configuration.h"
+#include "LabStrata.h"
 #include "NormTable.h"
 
 // What a run of a configuration is scored against when it is recorded.
@@ -38,6 +39,8 @@ public:
     // is open.
     QDate PeriodFrom;
     QDate PeriodTo;
+    // And the runs of the subject's stratum, by those chosen.
+    TLabStrata Strata;
 
 private:
     std::map<TConfiguration, TNormChoice> FChoices;

@@ -107,13 +107,23 @@ QString CoverageText(const TNormSet& set)
     return ConfigurationsText(covered);
 }
 
+QString StrataText(const TNormSet& set)
+{
+    QStringList strata;
+    for (const TNormRow& row : set.Rows)
+        if (const QString stratum = Text(StratumText(row.Stratum)); !stratum.isEmpty() && !strata.contains(stratum))
+            strata << stratum;
+    return strata.join("; ");
+}
+
 QString ImportedText(const TStoredNormSet& kept)
 {
-    QString text = QString("Zaimportowano normę „%1” w wersji %2 (wierszy: %3; %4).")
+    const QString strata = StrataText(kept.Set);
+    QString text = QString("Zaimportowano normę „%1” w wersji %2 (wierszy: %3; %4%5).")
                        .arg(kept.Name())
                        .arg(kept.Set.Version)
                        .arg(kept.Set.Rows.size())
-                       .arg(CoverageText(kept.Set));
+                       .arg(CoverageText(kept.Set), strata.isEmpty() ? QString() : "; grupy badanych: " + strata);
     if (kept.Set.Version > 1)
         text += " Wcześniejsze wersje zostają, a badania nimi ocenione nadal na nie wskazują.";
     return text;

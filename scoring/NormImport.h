@@ -32,8 +32,12 @@ QString FileDescription(const TNormFile& file);
 // their next version.
 QStringList KnownNames(TJournalNorms& norms, const std::vector<TNormSet>& sets);
 // "Zaimportowano normę „…” w wersji 2 (25 wierszy; PR 1, 49 bodźców, tempo 30; PR 2 –
-// wszystkie)." and, for a later version, what becomes of the earlier ones.
+// wszystkie)." (with "; grupy badanych: 18–24 lata, K; …" for tables of groups) and, for
+// a later version, what becomes of the earlier ones.
 QString ImportedText(const TStoredNormSet& kept);
+// "18–24 lata, K; 18–24 lata, M": the groups of subjects the set has tables for, in the
+// order of its rows; empty when all its tables are for every subject.
+QString StrataText(const TNormSet& set);
 // "PR 1, 49 bodźców, tempo 30; PR 2 – wszystkie": configurations, and those a set covers.
 QString ConfigurationsText(const std::vector<TConfiguration>& configurations);
 QString CoverageText(const TNormSet& set);

@@ -40,15 +40,26 @@ void TRunScorer::Score(const TScoringRequest& request, const TDone& done)
         return;
     }
 
-    TGroupQuery query{*configuration, run.Subject, request.PeriodFrom, request.PeriodTo, MeasureValues(*run.Results)};
+    const TMeasureValues values = MeasureValues(*run.Results);
     TRunScoring scoring = Made(request);
     scoring.PeriodFrom = request.PeriodFrom;
     scoring.PeriodTo = request.PeriodTo;
     const bool laboratory = FLaboratory && FLaboratory->IsConfigured();
     scoring.Group = laboratory ? TRunScoring::TGroupSource::Laboratory : TRunScoring::TGroupSource::Journal;
+    // A subject without a stratum has no group to be scored in: the scoring says why.
+    const TLabStratumOf stratum = LabStratumOf(request.Strata, run.Facts);
+    if (stratum.Fit != TStratumFit::Covers) {
+        scoring.Scores = ScoreWithoutGroup(values,
+                                           stratum.Fit == TStratumFit::Unknown ? TScoreOutcome::MissingFacts
+                                                                               : TScoreOutcome::OutsideStrata,
+                                           stratum.Missing);
+        Keep(run, scoring, done);
+        return;
+    }
+    TGroupQuery query{*configuration, run.Subject, request.PeriodFrom, request.PeriodTo, values, stratum.Stratum};
     const auto score = [this, run, query, scoring, done](const TGroupCounts& counts) {
         TRunScoring made = scoring;
-        made.Scores = ScoreAgainstGroup(counts, query.Values);
+        made.Scores = ScoreAgainstGroup(counts, query.Values, StratumText(query.Stratum));
         Keep(run, made, done);
     };
     if (laboratory) {
@@ -85,7 +96,8 @@ void TRunScorer::ScoreAgainstSet(const TScoringRequest& request, const TConfigur
     TRunScoring scoring = Made(request);
     scoring.NormSet = set->Name();
     scoring.Version = set->Set.Version;
-    scoring.Scores = ::ScoreAgainstSet(set->Set, configuration, MeasureValues(*request.Run.Results));
+    scoring.Scores =
+        ::ScoreAgainstSet(set->Set, configuration, request.Run.Facts, MeasureValues(*request.Run.Results));
     if (scoring.Scores.empty()) {
         done(request.Run, QString("norma „%1” (wersja %2) nie ma tabel dla badań: %3")
                               .arg(scoring.NormSet)

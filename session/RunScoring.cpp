@@ -1,5 +1,6 @@
 #include "RunScoring.h"
 
+#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -7,12 +8,23 @@
 
 namespace {
 
-const std::array<std::pair<TScoreOutcome, const char*>, 4> OutcomeNames{{
+const std::array<std::pair<TScoreOutcome, const char*>, 5> OutcomeNames{{
     {TScoreOutcome::Scored, "scored"},
     {TScoreOutcome::NoData, "no_data"},
     {TScoreOutcome::OutsideTable, "outside_table"},
     {TScoreOutcome::NoGroup, "no_group"},
+    {TScoreOutcome::OutsideStrata, "outside_strata"},
 }};
+
+// The facts a subject lacked, each a word of its own, joined by "+" when several were.
+const QString NoAge = "no_age";
+const QString NoSex = "no_sex";
+const QString NoSubjectGroup = "no_subject_group";
+
+bool HasTable(const TMeasureScore& score)
+{
+    return score.Outcome != TScoreOutcome::MissingFacts && score.Outcome != TScoreOutcome::OutsideStrata;
+}
 
 QString DateText(const QDate& date)
 {
@@ -38,23 +50,40 @@ QString TRunScoring::PeriodText() const
     return "cały okres";
 }
 
+std::optional<QString> TRunScoring::CommonStratum() const
+{
+    std::optional<QString> common;
+    for (const TMeasureScore& score : Scores) {
+        if (!HasTable(score))
+            continue;
+        const QString stratum = QString::fromStdString(score.Stratum);
+        if (common && *common != stratum)
+            return std::nullopt;
+        common = stratum;
+    }
+    return common.value_or(QString());
+}
+
 QString TRunScoring::NormText() const
 {
+    const QString stratum = CommonStratum().value_or(QString());
+    const QString named = stratum.isEmpty() ? QString() : ": " + stratum;
     if (!IsLaboratory())
-        return QString("%1, wersja %2").arg(NormSet).arg(Version);
+        return QString("%1, wersja %2%3").arg(NormSet).arg(Version).arg(named);
     const QString source = Group == TGroupSource::Laboratory ? "baza laboratorium" : "dziennik stacji";
-    return QString("%1 (%2), %3").arg(NormSetName(), source, PeriodText());
+    return QString("%1%2 (%3), %4").arg(NormSetName(), named, source, PeriodText());
 }
 
 QString TRunScoring::NormTextOf(const TMeasureScore& score) const
 {
+    const QString named = score.Stratum.empty() ? QString() : ": " + QString::fromStdString(score.Stratum);
     if (!IsLaboratory())
-        return QString("%1, wersja %2").arg(NormSet).arg(Version);
-    if (score.Outcome == TScoreOutcome::NoData)
-        return NormSetName();
+        return QString("%1, wersja %2%3").arg(NormSet).arg(Version).arg(named);
+    if (score.Outcome == TScoreOutcome::NoData || !HasTable(score))
+        return NormSetName() + named;
     if (score.GroupSize < EnoughForNorms)
-        return QString("%1, mało danych (N=%2)").arg(NormSetName()).arg(score.GroupSize);
-    return QString("%1, N=%2").arg(NormSetName()).arg(score.GroupSize);
+        return QString("%1%2, mało danych (N=%3)").arg(NormSetName(), named).arg(score.GroupSize);
+    return QString("%1%2, N=%3").arg(NormSetName(), named).arg(score.GroupSize);
 }
 
 QString TRunScoring::MadeText() const
@@ -112,18 +141,44 @@ QString CaptionOf(TMeasure measure)
     return QString::fromUtf8(MeasureCaption(measure).data(), qsizetype(MeasureCaption(measure).size()));
 }
 
-QString OutcomeName(TScoreOutcome outcome)
+QString OutcomeName(const TMeasureScore& score)
 {
+    if (score.Outcome == TScoreOutcome::MissingFacts) {
+        QStringList names;
+        if (score.Missing.Age)
+            names << NoAge;
+        if (score.Missing.Sex)
+            names << NoSex;
+        if (score.Missing.Group)
+            names << NoSubjectGroup;
+        return names.join('+');
+    }
     for (const auto& [value, name] : OutcomeNames)
-        if (value == outcome)
+        if (value == score.Outcome)
             return name;
     return {};
 }
 
-TScoreOutcome OutcomeFromName(const QString& name)
+void ReadOutcome(const QString& name, TMeasureScore& score)
 {
+    score.Outcome = TScoreOutcome::NoData;
+    score.Missing = {};
     for (const auto& [value, text] : OutcomeNames)
-        if (name == text)
-            return value;
-    return TScoreOutcome::NoData;
+        if (name == text) {
+            score.Outcome = value;
+            return;
+        }
+    TMissingFacts missing;
+    for (const QString& fact : name.split('+')) {
+        if (fact == NoAge)
+            missing.Age = true;
+        else if (fact == NoSex)
+            missing.Sex = true;
+        else if (fact == NoSubjectGroup)
+            missing.Group = true;
+        else
+            return;
+    }
+    score.Outcome = TScoreOutcome::MissingFacts;
+    score.Missing = missing;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "MeasureScore.h"
@@ -29,12 +30,18 @@ struct TRunScoring {
     bool IsLaboratory() const { return NormSet.isEmpty(); }
     // The norm_set column: the set's name, or "normy pracowni".
     QString NormSetName() const;
-    // "Kierowcy kat. C 2019, wersja 2"; "normy pracowni (baza laboratorium), 1.01.2024–31.12.2024".
+    // "Kierowcy kat. C 2019, wersja 2"; "normy pracowni (baza laboratorium), 1.01.2024–31.12.2024";
+    // with the stratum every measure was scored in, when they share one: "Kierowcy 2024,
+    // wersja 1: 55–64 lata, K", "normy pracowni: 55–64 lata, M (baza laboratorium), cały okres".
     QString NormText() const;
+    // The stratum of every measure scored against a table or a group (empty: all
+    // subjects); nothing when measures were scored in different strata.
+    std::optional<QString> CommonStratum() const;
     // "od 1.01.2024 do 31.12.2024", "od 1.01.2024", "do 31.12.2024", "cały okres".
     QString PeriodText() const;
-    // The norms a measure was scored against: "Kierowcy kat. C 2019, wersja 2";
-    // "normy pracowni, N=154", and below EnoughForNorms "normy pracowni, mało danych (N=12)".
+    // The norms a measure was scored against: "Kierowcy kat. C 2019, wersja 2", "…, wersja 2:
+    // 55–64 lata, K"; "normy pracowni, N=154", "normy pracowni: 55–64 lata, M, N=154", and
+    // below EnoughForNorms "normy pracowni, mało danych (N=12)".
     QString NormTextOf(const TMeasureScore& score) const;
     // "Ocena z 4.03.2025 10:12, operator ola" (in this computer's time).
     QString MadeText() const;
@@ -55,6 +62,9 @@ QString WordOf(const TMeasureScore& score);
 // "Średni czas reakcji".
 QString CaptionOf(TMeasure measure);
 
-// The stores' words for an outcome: "scored", "no_data", "outside_table", "no_group".
-QString OutcomeName(TScoreOutcome outcome);
-TScoreOutcome OutcomeFromName(const QString& name);
+// The stores' words for an outcome: "scored", "no_data", "outside_table", "no_group",
+// "outside_strata", and for the facts a subject lacked "no_age", "no_sex",
+// "no_subject_group", joined by "+" when several were ("no_age+no_sex").
+QString OutcomeName(const TMeasureScore& score);
+// Sets the score's outcome (and missing facts); "no_data" for a word it does not know.
+void ReadOutcome(const QString& name, TMeasureScore& score);

@@ -44,10 +44,16 @@ int WriteLines(TSheet& sheet, const TWorkbookLines& lines)
     return row;
 }
 
-// From headerRow on: the header and a row per run, under Excel's filter.
-void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs)
+// From headerRow on: the header and a row per run, under Excel's filter; after the
+// columns of every run, those of more (a text per column of its header, a row per run).
+struct TMoreColumns {
+    QStringList Header;
+    std::vector<QStringList> Rows;
+};
+
+void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs, const TMoreColumns& more = {})
 {
-    const QStringList header = MeasuredRunHeader();
+    const QStringList header = MeasuredRunHeader() + more.Header;
     sheet.Header(headerRow, header);
     int row = headerRow;
     for (const TMeasuredRun& run : runs) {
@@ -77,6 +83,12 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
         }
         for (const TMeasure measure : AllMeasures)
             OptionalWhole(sheet, row, column++, run.Sten(measure));
+        if (std::size_t(row - headerRow - 1) < more.Rows.size())
+            for (const QString& text : more.Rows[std::size_t(row - headerRow - 1)]) {
+                if (!text.isEmpty())
+                    sheet.Text(row, column, text);
+                ++column;
+            }
     }
     sheet.Width(0, 0, 14);
     sheet.Width(2, 2, 19);
@@ -148,7 +160,7 @@ QByteArray RunWorkbook(const TJournalRun& run)
         result.Text(row++, 2, scoring->Operator);
     }
     ++row;
-    result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena"});
+    result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena", "Norma"});
     const TMeasuredRun measured = MeasuredRunOf(run);
     for (const TMeasure measure : AllMeasures) {
         result.Text(row, 0, Caption(measure));
@@ -163,13 +175,15 @@ QByteArray RunWorkbook(const TJournalRun& run)
             if (score->Percentile)
                 result.Number(row, 5, *score->Percentile, TStyle::Hundredths);
             result.Text(row, 6, QString::fromStdString(ScoreWord(*score)));
+            result.Text(row, 7, scoring->NormTextOf(*score));
         }
         ++row;
     }
     result.Width(0, 0, 26);
     result.Width(1, 1, 22);
     result.Width(2, 5, 12);
-    result.Width(6, 6, 14);
+    result.Width(6, 6, 20);
+    result.Width(7, 7, 40);
 
     TSheet stimuli = book.AddSheet("Bodźce");
     stimuli.Header(0, {"NR", "CZAS [s]"});
@@ -181,11 +195,22 @@ QByteArray RunWorkbook(const TJournalRun& run)
 QByteArray RunsWorkbook(std::span<const TJournalRun> runs)
 {
     std::vector<TMeasuredRun> measured;
-    for (const TJournalRun& run : runs)
+    // Where each sten comes from: the subjects of its table or group.
+    TMoreColumns strata;
+    for (const TMeasure measure : AllMeasures)
+        strata.Header << MeasureFileName(measure) + "_stratum";
+    for (const TJournalRun& run : runs) {
         measured.push_back(MeasuredRunOf(run));
+        QStringList texts;
+        for (const TMeasure measure : AllMeasures) {
+            const TMeasureScore* score = run.Scoring ? run.Scoring->Of(measure) : nullptr;
+            texts << (score ? QString::fromStdString(score->Stratum) : QString());
+        }
+        strata.Rows.push_back(texts);
+    }
     TXlsxBook book;
     TSheet results = book.AddSheet("Wyniki");
-    WriteRunRows(results, 0, measured);
+    WriteRunRows(results, 0, measured, strata);
     TSheet stimuli = book.AddSheet("Bodźce");
     stimuli.Header(0, {"station", "run", "number", "time_s"});
     int row = 1;

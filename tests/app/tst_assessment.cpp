@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <memory>
 
 #include "AppTestMain.h"
@@ -20,6 +21,8 @@
 #include "Journal.h"
 #include "JournalNorms.h"
 #include "JournalScorings.h"
+#include "LabStrataEdit.h"
+#include "NormImport.h"
 #include "ModalCatcher.h"
 #include "NormsDialog.h"
 #include "PeriodEdit.h"
@@ -53,12 +56,18 @@ private slots:
     void runIsScoredOnceRecorded();
     void failedScoringIsToldAndTheRunKept();
     void scoredAgainFromTheRunWindow();
+    void normsOfGroupsScoreEachSubjectInTheirBand();
+    void laboratoryNormsOfAStratum();
+    void templateOfANormFileImports();
 
 private:
     TNormsDialog* OpenNorms();
     // A PR 1 run (49 stimuli, tempo 30) of the subject, received and recorded.
     TJournalRun Receive(const QString& subject, int mean, int correct,
-                        const TTestSettings& settings = {1, 30, THand::Right, TLayout::Fixed, 49});
+                        const TTestSettings& settings = {1, 30, THand::Right, TLayout::Fixed, 49},
+                        const TSubjectFacts& facts = {});
+    // The same, with the subject's facts, once its scoring is there.
+    TJournalRun Scored(const QString& subject, int mean, int correct, const TSubjectFacts& facts);
     QStringList Told() const;
 
     std::unique_ptr<TForm1> FForm;
@@ -69,6 +78,29 @@ namespace {
 QString Excel()
 {
     return QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv");
+}
+
+// Tables of the mean reaction time for men and women of 18-24, 55-64 and women of 65
+// and over; correct answers for everyone.
+QString ExcelByAgeAndSex()
+{
+    return QFINDTESTDATA("../assessment/data/normy-wiek-plec-excel-windows-1250.csv");
+}
+
+const QString StratifiedName = "Kierowcy – normy wg wieku i płci 2024";
+
+// The row of a measure in "Ocena": Miara … Norma.
+QStringList ScoreRow(const TRunWindow* window, const QString& caption)
+{
+    const QTableWidget* scores = window->Ocena->Scores;
+    for (int row = 0; row < scores->rowCount(); ++row)
+        if (scores->item(row, TRunAssessment::Measure)->text() == caption) {
+            QStringList texts;
+            for (int column = 0; column < scores->columnCount(); ++column)
+                texts << scores->item(row, column)->text();
+            return texts;
+        }
+    return {};
 }
 
 const QString SetName = "Kierowcy kat. C – Łódź 2019";
@@ -108,17 +140,26 @@ TNormsDialog* TestAssessment::OpenNorms()
     return FForm->Assessment().NormsDialog();
 }
 
-TJournalRun TestAssessment::Receive(const QString& subject, int mean, int correct, const TTestSettings& settings)
+TJournalRun TestAssessment::Receive(const QString& subject, int mean, int correct, const TTestSettings& settings,
+                                    const TSubjectFacts& facts)
 {
     auto frame = TestFrame(4, {{0, std::uint8_t(mean)}, {0, std::uint8_t(mean)}, {0xFF, 0xFF}, {0, std::uint8_t(mean)}});
     frame[TResultFrame::MeanHundredths] = std::uint8_t(mean);
     frame[TResultFrame::CorrectLow] = std::uint8_t(correct);
     FForm->Journal().Subject->Edit->setText(subject);
     FForm->Session().SetSubject(subject);
+    FForm->Session().SetFacts(facts);
     FForm->Session().SettingsSent(settings);
     FForm->Session().FrameReceived(QByteArray(reinterpret_cast<const char*>(frame.data()), 328),
                                    DecodeFrame(frame).value(), "COM1");
     return *FForm->Session().ShownRun();
+}
+
+TJournalRun TestAssessment::Scored(const QString& subject, int mean, int correct, const TSubjectFacts& facts)
+{
+    const qint64 run = Receive(subject, mean, correct, {1, 30, THand::Right, TLayout::Fixed, 49}, facts).Run;
+    [&] { QTRY_VERIFY(FForm->Session().ShownRun()->Scoring); }();
+    return FForm->Journal().Journal().Load(std::vector<qint64>{run}).at(0);
 }
 
 QStringList TestAssessment::Told() const
@@ -316,6 +357,117 @@ void TestAssessment::scoredAgainFromTheRunWindow()
     foreign.Station = "inna";
     TRunWindow* other = FForm->Journal().ShowRun(foreign);
     QVERIFY(!other->Ocena->ButtonOcen->isEnabled());
+}
+
+// As a laboratory deploys a manual's tables per age band and sex: from the command line,
+// then each subject scored against their own band, and a subject whose age is missing
+// against none until it is corrected.
+void TestAssessment::normsOfGroupsScoreEachSubjectInTheirBand()
+{
+    QString printed;
+    QString errors;
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    QCOMPARE(ImportNormsFromCommandLine(ExcelByAgeAndSex(), out, err), 0);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QString set = StratifiedName + ", wersja 1";
+
+    // 0,45 s is sten 4 among men of 18-24 and sten 7 among women of 55-64; 44 correct
+    // answers sten 5 for everyone.
+    const TJournalRun young = Scored("M-22", 45, 44, {22, TSex::Male, {}});
+    TRunWindow* window = FForm->Journal().ShowRun(young);
+    QCOMPARE(ScoreRow(window, "Średni czas reakcji"),
+             (QStringList{"Średni czas reakcji", "00,45", "4", "23", "przeciętny", set + ": 18–24 lata, M"}));
+    QCOMPARE(ScoreRow(window, "Poprawne"), (QStringList{"Poprawne", "44", "5", "40", "przeciętny", set}));
+
+    const TJournalRun older = Scored("K-63", 45, 44, {63, TSex::Female, {}});
+    window = FForm->Journal().ShowRun(older);
+    QCOMPARE(ScoreRow(window, "Średni czas reakcji"),
+             (QStringList{"Średni czas reakcji", "00,45", "7", "77", "przeciętny", set + ": 55–64 lata, K"}));
+
+    const TJournalRun ageless = Scored("K-63", 45, 44, {std::nullopt, TSex::Female, {}});
+    window = FForm->Journal().ShowRun(ageless);
+    QCOMPARE(ScoreRow(window, "Średni czas reakcji"),
+             (QStringList{"Średni czas reakcji", "00,45", "", "", "brak wieku badanego", set}));
+    QCOMPARE(ScoreRow(window, "Poprawne").value(2), QString("5"));
+    QCOMPARE(ageless.Scoring->Of(TMeasure::SredniCzas)->Sten, std::nullopt);
+    QCOMPARE(Scored("M-40", 45, 44, {40, TSex::Male, {}}).Scoring->Of(TMeasure::SredniCzas)->Outcome,
+             TScoreOutcome::OutsideStrata);
+
+    // The age corrected, "Oceń ponownie…" of the window opened before scores it.
+    FForm->Journal().Journal().CorrectFacts(std::vector<qint64>{ageless.Run}, {63, {}, {}},
+                                           std::vector<TCorrection::TField>{TCorrection::TField::Age},
+                                           "wiek nie został wpisany", "ola");
+    QString facts;
+    WhenModalAppears([&](QWidget* shown) {
+        auto* dialog = static_cast<TReassessDialog*>(shown);
+        facts = dialog->Facts->text();
+        dialog->Norms->setCurrentIndex(1);
+        dialog->accept();
+    });
+    window->Ocena->ButtonOcen->click();
+    QVERIFY2(facts.startsWith("Wiek, płeć i grupa badanego: 63 lata, K."), qPrintable(facts));
+    QTRY_COMPARE(ScoreRow(window, "Średni czas reakcji").value(2), QString("7"));
+    QCOMPARE(window->Ocena->Norm->text().left(8 + set.size()), "Norma: " + set + ".");
+    QCOMPARE(TJournalScorings(FForm->Journal().Journal()).Newest(ageless.Run)->Of(TMeasure::SredniCzas)->Stratum,
+             std::string("55–64 lata, K"));
+}
+
+void TestAssessment::laboratoryNormsOfAStratum()
+{
+    Choose("PR1-49-30", "pracownia");
+    TNormsDialog* dialog = OpenNorms();
+    dialog->Strata->ByAge->setChecked(true);
+    dialog->Strata->Bands->setText("18–24, 25-54; 55+");
+    dialog->Strata->BySex->setChecked(true);
+    dialog->ButtonZapisz->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(TNormChoices::Load().Strata, (TLabStrata{true, true, false, {{18, 24}, {25, 54}, {55, std::nullopt}}}));
+
+    Scored("A", 40, 44, {60, TSex::Female, {}});
+    Scored("B", 50, 44, {70, TSex::Female, {}});
+    Scored("C", 30, 44, {60, TSex::Male, {}});
+    const TJournalRun run = Scored("D", 45, 44, {63, TSex::Female, {}});
+    TRunWindow* window = FForm->Journal().ShowRun(run);
+    // Among the other women of 55 and over: 0,40 is better, 0,50 worse.
+    QCOMPARE(ScoreRow(window, "Średni czas reakcji"),
+             (QStringList{"Średni czas reakcji", "00,45", "6", "50", "przeciętny",
+                          "normy pracowni: od 55 lat, K, mało danych (N=2)"}));
+    QVERIFY2(window->Ocena->Norm->text().startsWith("Norma: normy pracowni: od 55 lat, K (dziennik stacji)"),
+             qPrintable(window->Ocena->Norm->text()));
+    const TJournalRun sexless = Scored("E", 45, 44, {63, std::nullopt, {}});
+    QCOMPARE(sexless.Scoring->Of(TMeasure::SredniCzas)->Outcome, TScoreOutcome::MissingFacts);
+    QCOMPARE(WordOf(*sexless.Scoring->Of(TMeasure::SredniCzas)), QString("brak płci badanego"));
+    QCOMPARE(Scored("F", 45, 44, {16, TSex::Male, {}}).Scoring->Of(TMeasure::Czas)->Outcome,
+             TScoreOutcome::OutsideStrata);
+
+    // N per stratum, for the configuration chosen in the dialog.
+    dialog = OpenNorms();
+    QCOMPARE(dialog->Strata->Bands->text(), QString("18–24, 25–54, 55+"));
+    dialog->Strata->ButtonPolicz->click();
+    QTRY_COMPARE(dialog->Strata->Sizes->rowCount(), 4);
+    QCOMPARE(Row(dialog->Strata->Sizes, 0), (QStringList{"od 55 lat, K", "3", "mało danych (N=3)"}));
+    QCOMPARE(Row(dialog->Strata->Sizes, 1), (QStringList{"od 55 lat, M", "1", "mało danych (N=1)"}));
+    QCOMPARE(Row(dialog->Strata->Sizes, 2), (QStringList{"nieoceniani: brak płci badanego", "1", ""}));
+    QCOMPARE(Row(dialog->Strata->Sizes, 3), (QStringList{"nieoceniani: wiek poza przedziałami", "1", ""}));
+    // Bands that are no bands are not saved.
+    dialog->Strata->Bands->setText("18-30, 25-34");
+    WhenModalAppears([](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    dialog->ButtonZapisz->click();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(TNormChoices::Load().Strata.Bands.size(), std::size_t(3));
+}
+
+void TestAssessment::templateOfANormFileImports()
+{
+    QTemporaryDir folder;
+    TNormsDialog* dialog = OpenNorms();
+    QVERIFY(dialog->SaveTemplate(folder.filePath("wzor.csv")));
+    QVERIFY(dialog->Report->toPlainText().startsWith("Zapisano wzór pliku norm " + folder.filePath("wzor.csv")));
+    QVERIFY(dialog->Import(folder.filePath("wzor.csv")));
+    QVERIFY2(dialog->Report->toPlainText().contains("Windows-1250, separator „;”, wierszy z normami: 8"),
+             qPrintable(dialog->Report->toPlainText()));
+    QVERIFY(!dialog->SaveTemplate(folder.filePath("nie ma/wzor.csv")));
 }
 
 VELMORA_APP_TEST_MAIN(TestAssessment)

@@ -143,15 +143,29 @@ void TestStartup::importsNormsWithoutDisplay()
              qPrintable(out));
     QVERIFY2(!out.contains("Stacja ocenia"), qPrintable(out));
 
+    // Tables per age band and sex, each group named.
+    std::tie(code, out, errors) =
+        run({"--import-norms", QFINDTESTDATA("../assessment/data/normy-wiek-plec-excel-windows-1250.csv")});
+    QCOMPARE(errors, QString());
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains("Zaimportowano normę „Kierowcy – normy wg wieku i płci 2024” w wersji 1 (wierszy: 22; PR 1 – "
+                          "wszystkie; grupy badanych: 18–24 lata, M; 18–24 lata, K; 55–64 lata, M; 55–64 lata, K; od "
+                          "65 lat, K).\n"),
+             qPrintable(out));
+
     QFile broken(home.filePath("zle.csv"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("norma;program;miara;od;do;sten\r\nA;4;czas;0;1;5\r\nA;1;czas;2;1;5\r\n");
+    broken.write("norma;program;miara;od;do;sten;wiek_od;wiek_do\r\nA;4;czas;0;1;5;;\r\nA;1;czas;2;1;5;;\r\n"
+                 "A;2;czas;0;1;5;18;30\r\nA;2;czas;0;1;5;25;34\r\n");
     broken.close();
     std::tie(code, out, errors) = run({"--import-norms", broken.fileName()});
     QCOMPARE(code, 1);
     QCOMPARE(out, QString());
     QCOMPARE(errors, QString("velmora: nie zaimportowano norm z pliku %1:\nwiersz 2: nieznany program 4 (dozwolone: 1, "
-                             "2, 3)\nwiersz 3: od (2) jest większe niż do (1)\n")
+                             "2, 3)\nwiersz 3: od (2) jest większe niż do (1)\nwiersz 5: tabela dla „25–34 lata” i "
+                             "tabela dla „18–30 lat” z wiersza 4 obejmują tych samych badanych (ta sama norma, "
+                             "program, bodźce, tempo i miara): nie wiadomo, według której oceniać; popraw przedziały "
+                             "wieku, płeć albo grupę\n")
                          .arg(broken.fileName()));
     std::tie(code, out, errors) = run({"--import-norms", home.filePath("brak.csv")});
     QCOMPARE(code, 1);

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "NormFile.h"
+#include "NormFileTemplate.h"
 
 // The norm file as spreadsheets save it, and every rule broken, each told with its line
 // while nothing of the file is taken.
@@ -12,6 +13,8 @@ private slots:
     void spreadsheetFiles_data();
     void spreadsheetFiles();
     void everyPolishLetterOfWindows1250();
+    void tablesByAgeAndSex();
+    void templateReadsBack();
     void brokenRules_data();
     void brokenRules();
 };
@@ -67,12 +70,13 @@ void TestNormFile::spreadsheetFiles()
     QCOMPARE(set.Version, 0);
     QCOMPARE(set.Rows.size(), std::size_t(25));
     // Lines as the spreadsheet numbers them, the header being the first.
-    QCOMPARE(set.Rows[0], (TNormRow{2, 1, 49, 30, TMeasure::Poprawne, std::nullopt, 2500, 1, 200}));
+    QCOMPARE(set.Rows[0], (TNormRow{2, 1, 49, 30, TMeasure::Poprawne, std::nullopt, 2500, 1, 200, {}}));
     QCOMPARE(set.Rows[10], (TNormRow{12, 1, std::nullopt, std::nullopt, TMeasure::SredniCzas, std::nullopt, 30, 10,
-                                     9900}));
-    QCOMPARE(set.Rows[15], (TNormRow{17, 1, std::nullopt, std::nullopt, TMeasure::SredniCzas, 47, 50, 5, 4000}));
-    QCOMPARE(set.Rows[24], (TNormRow{26, 2, std::nullopt, std::nullopt, TMeasure::Bledy, 900, std::nullopt, 1, 300}));
-    QCOMPARE(Lookup(set, {1, 49, 30}, TMeasure::SredniCzas, 48).Sten, std::optional<int>(5));
+                                     9900, {}}));
+    QCOMPARE(set.Rows[15], (TNormRow{17, 1, std::nullopt, std::nullopt, TMeasure::SredniCzas, 47, 50, 5, 4000, {}}));
+    QCOMPARE(set.Rows[24],
+             (TNormRow{26, 2, std::nullopt, std::nullopt, TMeasure::Bledy, 900, std::nullopt, 1, 300, {}}));
+    QCOMPARE(Lookup(set, {1, 49, 30}, {}, TMeasure::SredniCzas, 48).Sten, std::optional<int>(5));
 }
 
 void TestNormFile::everyPolishLetterOfWindows1250()
@@ -82,6 +86,45 @@ void TestNormFile::everyPolishLetterOfWindows1250()
     QCOMPARE(Problems(read), QStringList{});
     QCOMPARE(int(read.Encoding), int(TTextEncoding::Windows1250));
     QCOMPARE(QString::fromStdString(read.Sets.at(0).Name), QString("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"));
+}
+
+// A manual's tables per age band and sex, as Excel in a Polish Windows saves them.
+void TestNormFile::tablesByAgeAndSex()
+{
+    const TNormFile read = Read(Fixture("normy-wiek-plec-excel-windows-1250.csv"));
+    QCOMPARE(Problems(read), QStringList{});
+    QCOMPARE(int(read.Encoding), int(TTextEncoding::Windows1250));
+    QCOMPARE(read.Rows, 22);
+    const TNormSet& set = read.Sets.at(0);
+    QCOMPARE(QString::fromStdString(set.Name), QString("Kierowcy – normy wg wieku i płci 2024"));
+    QCOMPARE(set.Rows[0].Stratum, (TStratum{18, 24, TSex::Male, {}}));
+    QCOMPARE(set.Rows[16].Stratum, (TStratum{65, std::nullopt, TSex::Female, {}}));
+    QCOMPARE(set.Rows[21].Stratum, TStratum{});
+    const auto lookup = [&](const TSubjectFacts& facts) {
+        return Lookup(set, {1, 49, 30}, facts, TMeasure::SredniCzas, 45);
+    };
+    QCOMPARE(lookup({22, TSex::Male, {}}).Sten, std::optional<int>(4));
+    QCOMPARE(StratumText(lookup({22, TSex::Male, {}}).Stratum), std::string("18–24 lata, M"));
+    QCOMPARE(lookup({63, TSex::Female, {}}).Sten, std::optional<int>(7));
+    QCOMPARE(StratumText(lookup({63, TSex::Female, {}}).Stratum), std::string("55–64 lata, K"));
+    QCOMPARE(lookup({std::nullopt, TSex::Male, {}}).Outcome, TLookupOutcome::MissingFacts);
+    QCOMPARE(lookup({40, TSex::Male, {}}).Outcome, TLookupOutcome::OutsideStrata);
+}
+
+// "Zapisz wzór pliku…" gives a file the importer takes as it is, and Excel opens.
+void TestNormFile::templateReadsBack()
+{
+    const std::string bytes = NormFileTemplate();
+    QVERIFY(bytes.find("\r\n") != std::string::npos && bytes.find("\xB3") != std::string::npos);
+    const TNormFile read = ReadNormFile(bytes);
+    QCOMPARE(Problems(read), QStringList{});
+    QCOMPARE(int(read.Encoding), int(TTextEncoding::Windows1250));
+    QCOMPARE(read.Separator, ';');
+    QCOMPARE(read.Sets.size(), std::size_t(1));
+    const std::vector<TNormRow>& rows = read.Sets[0].Rows;
+    QCOMPARE(rows.front().Stratum, (TStratum{18, 24, TSex::Female, {}}));
+    QCOMPARE(rows.front().To, std::optional<long long>(39));
+    QCOMPARE(rows.back().Stratum, (TStratum{65, std::nullopt, TSex::Female, {}}));
 }
 
 void TestNormFile::brokenRules_data()
@@ -127,6 +170,33 @@ void TestNormFile::brokenRules_data()
                        "tempo i miara)",
                        "wiersz 5: sten 7 po stenie 6 z wiersza 3 odwraca kierunek stenów miary „czas”: wzdłuż "
                        "zakresów malały (wiersz 3), a tu rosną"};
+    const QByteArray strata = "norma;program;miara;od;do;sten;wiek_od;wiek_do;PŁEĆ;Grupa\n";
+    QTest::newRow("values of a group of subjects")
+        << strata + "N;2;czas;0;1;5;18,5;;k;\n"
+                    "N;2;czas;0;1;5;;;kobiety;\n"
+                    "N;2;czas;0;1;5;;;;" + QByteArray(41, 'g') + "\n"
+                    "N;2;czas;0;1;5;30;20;M;\n"
+        << QStringList{"wiersz 2: „18,5” w kolumnie wiek_od nie jest liczbą całkowitą",
+                       "wiersz 3: „kobiety” w kolumnie płeć: wpisz K (kobiety), M (mężczyźni) albo zostaw puste pole "
+                       "(obie płcie)",
+                       "wiersz 4: grupa „" + QString(41, 'g') + "” ma więcej niż 40 znaków (tyle najwyżej ma grupa "
+                       "badanego)",
+                       "wiersz 5: wiek_od (30) jest większy niż wiek_do (20)"};
+    QTest::newRow("tables that could both score a subject")
+        << strata + "N;2;czas;0;1;5;18;30;K;\n"
+                    "N;2;czas;0;1;5;25;34;K;\n"
+                    "N;2;czas;0;1;5;25;34;M;\n"
+                    "N;2;czas;0;1;5;;;M;Kierowcy\n"
+                    "N;2;czas;0;1;5;40;;;kierowcy\n"
+        << QStringList{"wiersz 3: tabela dla „25–34 lata, K” i tabela dla „18–30 lat, K” z wiersza 2 obejmują tych "
+                       "samych badanych (ta sama norma, program, bodźce, tempo i miara): nie wiadomo, według której "
+                       "oceniać; popraw przedziały wieku, płeć albo grupę",
+                       "wiersz 5: tabela dla „M, Kierowcy” i tabela dla „25–34 lata, M” z wiersza 4 obejmują tych "
+                       "samych badanych (ta sama norma, program, bodźce, tempo i miara): nie wiadomo, według której "
+                       "oceniać; popraw przedziały wieku, płeć albo grupę",
+                       "wiersz 6: tabela dla „od 40 lat, kierowcy” i tabela dla „M, Kierowcy” z wiersza 5 obejmują "
+                       "tych samych badanych (ta sama norma, program, bodźce, tempo i miara): nie wiadomo, według "
+                       "której oceniać; popraw przedziały wieku, płeć albo grupę"};
     QTest::newRow("names that cannot be")
         << header + "normy pracowni;1;;;czas;0;1;5;\n"
                     "Normy Pracowni;1;;;czas;0;1;5;\n" +
@@ -138,11 +208,11 @@ void TestNormFile::brokenRules_data()
                        "wiersz 4: nazwa normy ma więcej niż 80 znaków"};
     QTest::newRow("columns of the header")
         << QByteArray("Norma;PROGRAM;Bodźce;miara;od;od;stan;uwagi\nN;1;49;czas;0;1;5;x\n")
-        << QStringList{"wiersz 1: kolumna „od” występuje dwa razy", "wiersz 1: nieznana kolumna „stan” (dozwolone: "
-                                                                    "norma, program, bodźce, tempo, miara, od, do, "
-                                                                    "sten, centyl)",
+        << QStringList{"wiersz 1: kolumna „od” występuje dwa razy",
+                       "wiersz 1: nieznana kolumna „stan” (dozwolone: norma, program, bodźce, tempo, miara, od, do, "
+                       "sten, centyl, wiek_od, wiek_do, płeć, grupa)",
                        "wiersz 1: nieznana kolumna „uwagi” (dozwolone: norma, program, bodźce, tempo, miara, od, do, "
-                       "sten, centyl)",
+                       "sten, centyl, wiek_od, wiek_do, płeć, grupa)",
                        "wiersz 1: brak kolumny „do”",
                        "wiersz 1: brak kolumny „sten” i kolumny „centyl”: potrzebna jest co najmniej jedna z nich"};
     QTest::newRow("no header") << QByteArray("Kierowcy;1;49;30;czas;0;1;5;\n")

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "LabNorms.h"
+#include "LabStrata.h"
 #include "MeasureScore.h"
 #include "NormRules.h"
 #include "NormTable.h"
@@ -17,6 +18,13 @@ private slots:
     void lookup();
     void averageBand_data();
     void averageBand();
+    void tableOfTheSubject_data();
+    void tableOfTheSubject();
+    void strataInWords();
+    void laboratoryStrata_data();
+    void laboratoryStrata();
+    void ageBands_data();
+    void ageBands();
     void rules_data();
     void rules();
     void stenOfRank_data();
@@ -46,7 +54,53 @@ TNormRow Row(int line, int programme, int stimuli, int tempo, TMeasure measure, 
              int sten, long long centyl = Open)
 {
     return {line,        programme, Maybe(stimuli), Maybe(tempo), measure, Bound(from), Bound(to), Maybe(sten),
-            Bound(centyl)};
+            Bound(centyl), {}};
+}
+
+// The same row for a group of subjects.
+TNormRow Row(int line, int programme, int stimuli, TMeasure measure, long long from, long long to, int sten,
+             const TStratum& stratum)
+{
+    TNormRow row = Row(line, programme, stimuli, 0, measure, from, to, sten);
+    row.Stratum = stratum;
+    return row;
+}
+
+TStratum Ages(std::optional<int> from, std::optional<int> to, std::optional<TSex> sex = {}, std::string group = {})
+{
+    return {from, to, sex, std::move(group)};
+}
+
+TSubjectFacts Facts(std::optional<int> age, std::optional<TSex> sex = {}, std::string group = {})
+{
+    return {age, sex, std::move(group)};
+}
+
+constexpr auto K = TSex::Female;
+constexpr auto M = TSex::Male;
+
+// PR 1's mean reaction time in tables by age, sex and group, a table for any subject
+// and one for 98 stimuli; its time in age bands alone, with no table for every age.
+// Each table scores 0,40 and below with the first sten, above with the second.
+TNormSet Stratified()
+{
+    const TMeasure mean = TMeasure::SredniCzas;
+    const TMeasure time = TMeasure::Czas;
+    std::vector<TNormRow> rows;
+    int line = 1;
+    const auto table = [&](TMeasure measure, int stimuli, int low, int high, const TStratum& stratum) {
+        rows.push_back(Row(++line, 1, stimuli, measure, Open, 40, low, stratum));
+        rows.push_back(Row(++line, 1, stimuli, measure, 41, Open, high, stratum));
+    };
+    table(mean, 0, 5, 5, {});
+    table(mean, 0, 8, 4, Ages(18, 24, K));
+    table(mean, 0, 7, 3, Ages(18, 24, M));
+    table(mean, 0, 6, 2, Ages(55, 64));
+    table(mean, 0, 9, 1, Ages(55, 64, K, "Kierowcy zawodowi"));
+    table(mean, 98, 10, 10, {});
+    table(time, 0, 8, 2, Ages(18, 24));
+    table(time, 0, 7, 3, Ages(65, std::nullopt));
+    return {"Kierowcy według wieku", 1, rows};
 }
 
 // Mean reaction time of PR 1 for any number of stimuli, and a table of its own for 98
@@ -108,7 +162,7 @@ void TestNorms::lookup()
     QFETCH(long long, centyl);
 
     const TNormLookup found =
-        Lookup(Drivers(), {programme, stimuli, Maybe(tempo)}, TMeasure(measure), value);
+        Lookup(Drivers(), {programme, stimuli, Maybe(tempo)}, {}, TMeasure(measure), value);
     QCOMPARE(int(found.Outcome), outcome);
     QCOMPARE(found.Sten, Maybe(sten));
     QCOMPARE(found.Percentile, Bound(centyl));
@@ -142,10 +196,157 @@ void TestNorms::averageBand()
     QFETCH(long long, from);
     QFETCH(long long, to);
 
-    const std::optional<TRawRange> band = AverageBandRange(Drivers(), {1, stimuli, tempo}, TMeasure(measure));
+    const std::optional<TRawRange> band = AverageBandRange(Drivers(), {1, stimuli, tempo}, {}, TMeasure(measure));
     QCOMPARE(band.has_value(), exists);
     if (exists)
         QCOMPARE(*band, (TRawRange{Bound(from), Bound(to)}));
+}
+
+void TestNorms::tableOfTheSubject_data()
+{
+    QTest::addColumn<int>("stimuli");
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<TSubjectFacts>("facts");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("sten");  // of 0,45 s; 0: none
+    QTest::addColumn<QString>("words");  // the stratum, or what the subject lacks
+
+    const int mean = int(TMeasure::SredniCzas);
+    const int time = int(TMeasure::Czas);
+    const int scored = int(TLookupOutcome::Scored);
+    const int missing = int(TLookupOutcome::MissingFacts);
+    const int outside = int(TLookupOutcome::OutsideStrata);
+    QTest::newRow("age and sex") << 49 << mean << Facts(22, M) << scored << 3 << "18–24 lata, M";
+    QTest::newRow("the band's ends") << 49 << mean << Facts(24, K) << scored << 4 << "18–24 lata, K";
+    QTest::newRow("age alone") << 49 << mean << Facts(60, M) << scored << 2 << "55–64 lata";
+    QTest::newRow("the most strata") << 49 << mean << Facts(63, K, "kierowcy  ZAWODOWI") << scored << 1
+                                     << "55–64 lata, K, Kierowcy zawodowi";
+    QTest::newRow("another group") << 49 << mean << Facts(63, K, "instruktorzy") << scored << 2 << "55–64 lata";
+    QTest::newRow("outside every band: the table for all") << 49 << mean << Facts(40, K) << scored << 5 << "";
+    // A table for the subject's group wins over one for the run's stimuli.
+    QTest::newRow("strata before stimuli") << 98 << mean << Facts(22, M) << scored << 3 << "18–24 lata, M";
+    QTest::newRow("stimuli before all") << 98 << mean << Facts(40, M) << scored << 10 << "";
+    // Never the table for all subjects when a table for a group might be theirs.
+    QTest::newRow("no age") << 49 << mean << Facts({}, M) << missing << 0 << "brak wieku badanego";
+    QTest::newRow("no sex") << 49 << mean << Facts(22) << missing << 0 << "brak płci badanego";
+    QTest::newRow("no group") << 49 << mean << Facts(63, K) << missing << 0 << "brak grupy badanego";
+    QTest::newRow("nothing known") << 49 << mean << Facts({}) << missing << 0 << "brak wieku, płci i grupy badanego";
+    QTest::newRow("what is known rules a group out") << 49 << mean << Facts(40) << scored << 5 << "";
+    QTest::newRow("bands alone") << 49 << time << Facts(70, K) << scored << 3 << "od 65 lat";
+    QTest::newRow("in no band") << 49 << time << Facts(40, K) << outside << 0 << "poza grupami normy";
+    QTest::newRow("bands, no age") << 49 << time << Facts({}, K) << missing << 0 << "brak wieku badanego";
+}
+
+void TestNorms::tableOfTheSubject()
+{
+    QFETCH(int, stimuli);
+    QFETCH(int, measure);
+    QFETCH(TSubjectFacts, facts);
+    QFETCH(int, outcome);
+    QFETCH(int, sten);
+    QFETCH(QString, words);
+
+    QVERIFY(CheckSet(Stratified()).empty());
+    const TNormLookup found = Lookup(Stratified(), {1, stimuli, std::nullopt}, facts, TMeasure(measure), 45);
+    QCOMPARE(int(found.Outcome), outcome);
+    QCOMPARE(found.Sten, Maybe(sten));
+    TMeasureValues values{};
+    values[std::size_t(measure)] = 45;
+    const std::vector<TMeasureScore> scores = ScoreAgainstSet(Stratified(), {1, stimuli, std::nullopt}, facts, values);
+    const auto score = std::find_if(scores.begin(), scores.end(),
+                                    [&](const TMeasureScore& each) { return each.Measure == TMeasure(measure); });
+    QVERIFY(score != scores.end());
+    QCOMPARE(score->Sten, Maybe(sten));
+    const bool scoredHere = outcome == int(TLookupOutcome::Scored);
+    QCOMPARE(QString::fromStdString(scoredHere ? score->Stratum : ScoreWord(*score)), words);
+    if (!scoredHere)
+        QVERIFY(score->Stratum.empty());
+}
+
+void TestNorms::strataInWords()
+{
+    QCOMPARE(StratumText(Ages(55, 64, M)), std::string("55–64 lata, M"));
+    QCOMPARE(StratumText(Ages(18, 21)), std::string("18–21 lat"));
+    QCOMPARE(StratumText(Ages(20, 20)), std::string("20 lat"));
+    QCOMPARE(StratumText(Ages(std::nullopt, 17, K)), std::string("do 17 lat, K"));
+    QCOMPARE(StratumText(Ages(std::nullopt, std::nullopt, std::nullopt, "kandydaci na kierowców")),
+             std::string("kandydaci na kierowców"));
+    QCOMPARE(StratumText({}), std::string());
+    QCOMPARE(MissingFactsText({true, false, true}), std::string("brak wieku i grupy badanego"));
+    QCOMPARE(MissingFactsText({}), std::string());
+    QVERIFY(Overlap(Ages(18, 30), Ages(30, std::nullopt)));
+    QVERIFY(!Overlap(Ages(18, 24), Ages(25, 34)));
+    QVERIFY(Overlap(Ages(18, 24), Ages(std::nullopt, std::nullopt, K)));
+    QVERIFY(!Overlap(Ages(18, 24, K), Ages(18, 24, M)));
+    QVERIFY(Overlap(Ages(18, 24, K, "Kierowcy"), Ages(20, 24, K, "kierowcy")));
+    QVERIFY(!Overlap(Ages(18, 24, K, "kierowcy"), Ages(20, 24, K, "instruktorzy")));
+}
+
+void TestNorms::laboratoryStrata_data()
+{
+    QTest::addColumn<TLabStrata>("strata");
+    QTest::addColumn<TSubjectFacts>("facts");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QString>("words");
+
+    const int covers = int(TStratumFit::Covers);
+    const TLabStrata bySex{false, true, false, DefaultAgeBands()};
+    const TLabStrata byAge{true, false, false, DefaultAgeBands()};
+    const TLabStrata all{true, true, true, DefaultAgeBands()};
+    QTest::newRow("none: everyone together") << TLabStrata{} << Facts({}) << covers << "";
+    QTest::newRow("by sex") << bySex << Facts(30, K) << covers << "K";
+    QTest::newRow("a band's first age") << byAge << Facts(55, M) << covers << "55–64 lata";
+    QTest::newRow("a band's last age") << byAge << Facts(64, M) << covers << "55–64 lata";
+    QTest::newRow("the open band") << byAge << Facts(110) << covers << "od 65 lat";
+    QTest::newRow("below every band") << byAge << Facts(17) << int(TStratumFit::Outside) << "";
+    QTest::newRow("all three") << all << Facts(63, M, "kierowcy zawodowi") << covers
+                               << "55–64 lata, M, kierowcy zawodowi";
+    QTest::newRow("no age for bands") << byAge << Facts({}, M) << int(TStratumFit::Unknown) << "brak wieku badanego";
+    QTest::newRow("lacking two") << all << Facts(30) << int(TStratumFit::Unknown) << "brak płci i grupy badanego";
+}
+
+void TestNorms::laboratoryStrata()
+{
+    QFETCH(TLabStrata, strata);
+    QFETCH(TSubjectFacts, facts);
+    QFETCH(int, fit);
+    QFETCH(QString, words);
+
+    const TLabStratumOf of = LabStratumOf(strata, facts);
+    QCOMPARE(int(of.Fit), fit);
+    QCOMPARE(QString::fromStdString(of.Missing.Any() ? MissingFactsText(of.Missing) : StratumText(of.Stratum)), words);
+}
+
+void TestNorms::ageBands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("bands");  // as written back, or the problem
+
+    QTest::newRow("the default") << "18–24, 25–34, 35–44, 45–54, 55–64, 65+"
+                                 << "18–24, 25–34, 35–44, 45–54, 55–64, 65+";
+    QTest::newRow("hyphens, semicolons, an open end") << " 16-19;20 - 29 ; 60-" << "16–19, 20–29, 60+";
+    QTest::newRow("closed at the top, a gap") << "18-24,30-40" << "18–24, 30–40";
+    QTest::newRow("overlapping") << "18-30, 25-34"
+                                 << "przedział „25–34” zaczyna się przed końcem poprzedniego („18–30”): przedziały "
+                                    "wpisuje się rosnąco i rozłącznie";
+    QTest::newRow("after an open band") << "65+, 70-80"
+                                        << "przedział „70–80” zaczyna się przed końcem poprzedniego („65+”): "
+                                           "przedziały wpisuje się rosnąco i rozłącznie";
+    QTest::newRow("backwards") << "24-18" << "przedział „24–18” kończy się przed swoim początkiem";
+    QTest::newRow("too young") << "5-9" << "przedział „5–9” wychodzi poza wiek 10–110 lat";
+    QTest::newRow("not a band") << "18 do 24"
+                                << "nie rozumiem przedziału „18 do 24”: zapisz go jako 18–24, a ostatni otwarty jako 65+";
+    QTest::newRow("nothing") << " , " << "nie podano żadnego przedziału wieku";
+}
+
+void TestNorms::ageBands()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, bands);
+
+    const TAgeBandsRead read = ReadAgeBands(text.toStdString());
+    QCOMPARE(QString::fromStdString(read.Problem.empty() ? AgeBandsText(read.Bands) : read.Problem), bands);
+    QCOMPARE(read.Bands.empty(), !read.Problem.empty());
 }
 
 void TestNorms::rules_data()
@@ -198,6 +399,40 @@ void TestNorms::rules_data()
                                  Row(6, 1, 0, 0, time, 41, 50, 2)}
         << QStringList{"wiersz 4: sten 8 po stenie 7 z wiersza 3 odwraca kierunek stenów miary „czas”: wzdłuż "
                        "zakresów malały (wiersz 3), a tu rosną"};
+    const TMeasure mean = TMeasure::SredniCzas;
+    QTest::newRow("tables by age and sex")
+        << std::vector<TNormRow>{Row(2, 1, 0, mean, 0, 40, 8, Ages(18, 24, K)), Row(3, 1, 0, mean, 41, 99, 4,
+                                                                                     Ages(18, 24, K)),
+                                 Row(4, 1, 0, mean, 0, 40, 8, Ages(18, 24, M)), Row(5, 1, 0, mean, 0, 40, 8,
+                                                                                     Ages(25, std::nullopt, M)),
+                                 Row(6, 1, 0, mean, 0, 40, 8, Ages(18, 24)), Row(7, 1, 0, mean, 0, 40, 8, {}),
+                                 Row(8, 1, 98, mean, 0, 40, 8, Ages(18, 24, K)),
+                                 Row(9, 1, 0, mean, 0, 40, 8, Ages(18, 24, K, "kierowcy zawodowi"))}
+        << QStringList{};
+    QTest::newRow("ranges overlapping within a group's table")
+        << std::vector<TNormRow>{Row(2, 1, 0, mean, 0, 40, 8, Ages(18, 24, K)),
+                                 Row(3, 1, 0, mean, 40, 99, 4, Ages(18, 24, K))}
+        << QStringList{"wiersz 3: zakres 0,4–0,99 nachodzi na zakres 0–0,4 z wiersza 2 (ta sama norma, program, "
+                       "bodźce, tempo, miara i grupa badanych „18–24 lata, K”)"};
+    QTest::newRow("overlapping ages of one sex")
+        << std::vector<TNormRow>{Row(2, 1, 0, mean, 0, 40, 8, Ages(18, 30, K)),
+                                 Row(3, 1, 0, mean, 41, 99, 4, Ages(18, 30, K)),
+                                 Row(4, 1, 0, mean, 0, 40, 8, Ages(25, 34, K)), Row(5, 1, 0, mean, 0, 40, 8,
+                                                                                     Ages(25, 34, M))}
+        << QStringList{"wiersz 4: tabela dla „25–34 lata, K” i tabela dla „18–30 lat, K” z wiersza 2 obejmują tych "
+                       "samych badanych (ta sama norma, program, bodźce, tempo i miara): nie wiadomo, według której "
+                       "oceniać; popraw przedziały wieku, płeć albo grupę"};
+    QTest::newRow("an age band and a sex")
+        << std::vector<TNormRow>{Row(2, 2, 0, time, 0, 40, 8, Ages(std::nullopt, std::nullopt, K)),
+                                 Row(3, 2, 0, time, 0, 40, 8, Ages(std::nullopt, 30))}
+        << QStringList{"wiersz 3: tabela dla „do 30 lat” i tabela dla „K” z wiersza 2 obejmują tych samych "
+                       "badanych (ta sama norma, program, bodźce, tempo i miara): nie wiadomo, według której "
+                       "oceniać; popraw przedziały wieku, płeć albo grupę"};
+    QTest::newRow("ages of a row")
+        << std::vector<TNormRow>{Row(2, 1, 0, mean, 0, 40, 8, Ages(9, 111, K)),
+                                 Row(3, 1, 0, mean, 0, 40, 8, Ages(30, 20, M))}
+        << QStringList{"wiersz 2: wiek 9 spoza zakresu 10–110 lat", "wiersz 2: wiek 111 spoza zakresu 10–110 lat",
+                       "wiersz 3: wiek_od (30) jest większy niż wiek_do (20)"};
     QTest::newRow("centyl alone runs any way")
         << std::vector<TNormRow>{Row(2, 1, 0, 0, time, 0, 10, 0, 5000), Row(3, 1, 0, 0, time, 11, 20, 0, 9000),
                                  Row(4, 1, 0, 0, time, 21, 30, 0, 1000)}
@@ -289,15 +524,15 @@ void TestNorms::scoresOfARun()
     values[std::size_t(TMeasure::SredniCzas)] = 65;  // in the gap
     values[std::size_t(TMeasure::Bledy)] = 200;
     // The set has no table for the others at PR 1: they are left out.
-    const std::vector<TMeasureScore> scores = ScoreAgainstSet(Drivers(), {1, 49, 30}, values);
+    const std::vector<TMeasureScore> scores = ScoreAgainstSet(Drivers(), {1, 49, 30}, {}, values);
     QCOMPARE(scores.size(), std::size_t(1));
     QCOMPARE(scores[0].Outcome, TScoreOutcome::OutsideTable);
     QCOMPARE(scores[0].Raw, std::optional<long long>(65));
     QCOMPARE(ScoreWord(scores[0]), std::string("poza tabelą"));
 
     values[std::size_t(TMeasure::SredniCzas)] = std::nullopt;
-    QCOMPARE(ScoreAgainstSet(Drivers(), {1, 49, 30}, values)[0].Outcome, TScoreOutcome::NoData);
-    const TMeasureScore percentileToo = ScoreAgainstSet(Drivers(), {1, 73, 30}, {{{}, {}, {}, 45}})[0];
+    QCOMPARE(ScoreAgainstSet(Drivers(), {1, 49, 30}, {}, values)[0].Outcome, TScoreOutcome::NoData);
+    const TMeasureScore percentileToo = ScoreAgainstSet(Drivers(), {1, 73, 30}, {}, {{{}, {}, {}, 45}})[0];
     QCOMPARE(percentileToo.Sten, std::optional<int>(6));
     QCOMPARE(percentileToo.Percentile, std::optional<double>(60.0));
     QCOMPARE(ScoreWord(percentileToo), std::string("przeciętny"));
@@ -307,13 +542,24 @@ void TestNorms::scoresOfARun()
     const std::vector<TMeasureScore> group = ScoreAgainstGroup(counts, values);
     QCOMPARE(group.size(), AllMeasures.size());
     QCOMPARE(group[std::size_t(TMeasure::Bledy)],
-             (TMeasureScore{TMeasure::Bledy, 200, TScoreOutcome::Scored, 10, 100.0, 20}));
+             (TMeasureScore{TMeasure::Bledy, 200, TScoreOutcome::Scored, 10, 100.0, 20, {}, {}}));
     QCOMPARE(group[std::size_t(TMeasure::Czas)].Outcome, TScoreOutcome::NoData);
     values[std::size_t(TMeasure::Czas)] = 25500;
     QCOMPARE(ScoreAgainstGroup(counts, values)[std::size_t(TMeasure::Czas)].Outcome, TScoreOutcome::NoGroup);
     QCOMPARE(PercentileText(84.649), std::string("84,6"));
     QCOMPARE(PercentileText(85.0), std::string("85"));
     QCOMPARE(MainMeasure(2), std::optional<TMeasure>(TMeasure::Czas));
+
+    // A subject's average band is their table's; none without the facts that tell it.
+    QCOMPARE(AverageBandRange(Stratified(), {1, 49, std::nullopt}, Facts(22, M), TMeasure::SredniCzas),
+             (TRawRange{std::nullopt, 40}));
+    QCOMPARE(AverageBandRange(Stratified(), {1, 49, std::nullopt}, Facts({}, M), TMeasure::SredniCzas), std::nullopt);
+    const std::vector<TMeasureScore> lacking = ScoreWithoutGroup(values, TScoreOutcome::MissingFacts, {true, true, false});
+    QCOMPARE(ScoreWord(lacking[std::size_t(TMeasure::Bledy)]), std::string("brak wieku i płci badanego"));
+    QCOMPARE(lacking[std::size_t(TMeasure::Bledy)].Sten, std::nullopt);
+    QCOMPARE(lacking[std::size_t(TMeasure::Poprawne)].Outcome, TScoreOutcome::NoData);
+    QCOMPARE(ScoreWord(ScoreWithoutGroup(values, TScoreOutcome::OutsideStrata)[std::size_t(TMeasure::Bledy)]),
+             std::string("poza grupami normy"));
 }
 
 QTEST_GUILESS_MAIN(TestNorms)

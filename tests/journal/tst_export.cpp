@@ -85,7 +85,7 @@ QList<QStringList> ParseCsv(const QByteArray& bytes)
     return rows;
 }
 
-// The laboratory's own norms, one measure of each outcome.
+// The laboratory's own norms of a stratum, one measure of each outcome.
 TRunScoring ProfileScoring()
 {
     TRunScoring scoring;
@@ -99,6 +99,9 @@ TRunScoring ProfileScoring()
                       {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 140},
                       {TMeasure::MedianaCzasu, 50, TScoreOutcome::Scored, 7, 80.0, 12},
                       {TMeasure::NajkrotszyCzas, std::nullopt, TScoreOutcome::NoData, std::nullopt, std::nullopt, 0}};
+    // Every measure among the other men of 55-64.
+    for (TMeasureScore& score : scoring.Scores)
+        score.Stratum = "55–64 lata, M";
     return scoring;
 }
 
@@ -157,7 +160,7 @@ void TestExport::csvRoundTrip()
             TRunScoring scoring;
             scoring.NormSet = "Kierowcy; \"C\"";
             scoring.Version = 3;
-            scoring.Scores = {{TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 7, std::nullopt, 0},
+            scoring.Scores = {{TMeasure::Poprawne, 4200, TScoreOutcome::Scored, 7, std::nullopt, 0, "55–64 lata, K"},
                               {TMeasure::SredniCzas, 82, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
             unrecorded.Scoring = scoring;
             return unrecorded;
@@ -173,13 +176,14 @@ void TestExport::csvRoundTrip()
                           "subject_group", "port", "programme", "tempo", "hand", "layout", "stimuli", "status",
                           "operator", "software", "note", "total_time", "errors", "correct", "longest_s",
                           "shortest_s", "mean_s", "answered", "missed", "median_s", "std_dev_s"}));
-    QCOMPARE(header.size(), 28 + 98 + 20);
+    QCOMPARE(header.size(), 28 + 98 + 29);
     QCOMPARE(header[28 + 97], QString("t98"));
     // The scores come after every column of before: the norms, then each measure's sten
-    // and percentile.
+    // and percentile, then each measure's stratum.
     QCOMPARE(header.mid(28 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
                                                   "bledy_sten", "bledy_percentile"}));
-    QCOMPARE(header.last(), QString("pominiete_percentile"));
+    QCOMPARE(header.mid(28 + 98 + 20, 2), (QStringList{"czas_stratum", "bledy_stratum"}));
+    QCOMPARE(header.last(), QString("pominiete_stratum"));
     for (const QStringList& row : wide)
         QCOMPARE(row.size(), header.size());
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
@@ -192,13 +196,15 @@ void TestExport::csvRoundTrip()
     QCOMPARE(wide[1].mid(28, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
     QCOMPARE(wide[2].mid(0, 18), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
                                               "", "", "", "", "damaged", "", "", ""}));
-    QCOMPARE(wide[2].mid(18), QStringList(10 + 98 + 20, QString()));
+    QCOMPARE(wide[2].mid(18), QStringList(10 + 98 + 29, QString()));
     QCOMPARE(wide[1].mid(28 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
     QCOMPARE(field(1, "najkrotszy_czas_sten"), QString());
     QCOMPARE(field(3, "norm_set"), QString("Kierowcy; \"C\""));
     QCOMPARE(field(3, "norm_version"), QString("3"));
     QCOMPARE(field(3, "poprawne_sten"), QString("7"));
     QCOMPARE(field(3, "poprawne_percentile"), QString());
+    QCOMPARE(field(3, "poprawne_stratum"), QString("55–64 lata, K"));
+    QCOMPARE(field(3, "sredni_czas_stratum"), QString());
     QCOMPARE(field(3, "sredni_czas_sten"), QString());
     QCOMPARE(field(3, "run"), QString());
     QCOMPARE(field(3, "programme"), QString());
@@ -301,7 +307,7 @@ void TestExport::reportIsOneA4Page()
     QCOMPARE(images.count(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image")), frame.isEmpty() ? 0 : 1);
     if (scored) {
         for (const char* shown : {"Mediana czasu reakcji", "mało danych (N=12)", "poza tabelą", "brak danych",
-                                     "normy pracowni (dziennik stacji), od 1.01.2025"})
+                                     "normy pracowni: 55–64 lata, M (dziennik stacji), od 1.01.2025"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + "\n" + text));
     }
 }

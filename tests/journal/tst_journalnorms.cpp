@@ -26,13 +26,19 @@ private slots:
     void groupOfOtherSubjects_data();
     void groupOfOtherSubjects();
     void correctedCodeMovesTheFirstRun();
+    void strataAreKept();
+    void groupOfAStratum_data();
+    void groupOfAStratum();
+    void subjectsPerStratum();
 
 private:
     QString Path() const { return FDir->filePath("wyniki.sqlite"); }
     QList<QStringList> Select(const QString& sql) const;
     // A run of the subject with the given mean reaction time and correct answers.
     qint64 Record(TJournal& journal, const QString& subject, int mean, int correct, const TTestSettings& settings,
-                  const QDateTime& at);
+                  const QDateTime& at, const TSubjectFacts& facts = {});
+    // Six subjects of PR 1 with their facts at their first run (see groupOfAStratum_data).
+    void RecordSubjectsWithFacts(TJournal& journal);
 
     std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -80,9 +86,10 @@ QList<QStringList> TestJournalNorms::Select(const QString& sql) const
 }
 
 qint64 TestJournalNorms::Record(TJournal& journal, const QString& subject, int mean, int correct,
-                                const TTestSettings& settings, const QDateTime& at)
+                                const TTestSettings& settings, const QDateTime& at, const TSubjectFacts& facts)
 {
     TJournalRun run = TestRun(subject, mean, correct, settings, at);
+    run.Facts = facts;
     journal.Record(run);
     return run.Run;
 }
@@ -252,6 +259,100 @@ void TestJournalNorms::correctedCodeMovesTheFirstRun()
     QCOMPARE(Select(firstRuns), (QList<QStringList>{{"k-1", QString::number(retest)}, {"k-2", "1"}}));
     journal.CorrectSubject(std::vector<qint64>{first, retest}, "K-3", "pomyłka", "ola");
     QCOMPARE(Select(firstRuns), (QList<QStringList>{{"k-2", "3"}, {"k-3", "1"}}));
+}
+
+void TestJournalNorms::strataAreKept()
+{
+    TJournal journal(Path());
+    TJournalNorms norms(journal);
+    TNormSet stratified = Set("Kierowcy", 8);
+    stratified.Rows[0].Stratum = {18, 24, TSex::Female, "Kierowcy zawodowi"};
+    stratified.Rows[1].Stratum = {65, std::nullopt, std::nullopt, {}};
+    const auto kept = norms.Import({Set("Kierowcy", 8), stratified}, "k.csv", Station);
+    // A set for all subjects keeps the fingerprint it had before norms had strata: the
+    // laboratory's sets stay the same sets.
+    QCOMPARE(kept[0].Fingerprint, QString("eb2cc1da4a10d4e66979de39aea27c94bf652cdb3951d508c86eccebae686f28"));
+    QVERIFY(kept[1].Fingerprint != kept[0].Fingerprint);
+    QCOMPARE(norms.Find("Kierowcy", 2)->Set.Rows, stratified.Rows);
+    QCOMPARE(Select("SELECT age_from, age_to, sex, subject_group FROM norm_rows WHERE norm_set = 2 ORDER BY line"),
+             (QList<QStringList>{{"18", "24", "K", "Kierowcy zawodowi"}, {"65", "NULL", "NULL", "NULL"},
+                                 {"NULL", "NULL", "NULL", "NULL"}}));
+
+    const qint64 run = Record(journal, "K-1", 40, 42, Pr1, Day(3));
+    TRunScoring scoring;
+    scoring.NormSet = "Kierowcy";
+    scoring.Version = 2;
+    scoring.ScoredAt = QDateTime(QDate(2025, 3, 3), QTime(12, 1), Qt::UTC);
+    scoring.Operator = "ola";
+    TMeasureScore lacking{TMeasure::SredniCzas, 40, TScoreOutcome::MissingFacts, {}, {}, 0};
+    lacking.Missing = {true, true, false};
+    scoring.Scores = {{TMeasure::Bledy, 0, TScoreOutcome::Scored, 5, 50.5, 0, "65 lat i więcej"}, lacking};
+    TJournalScorings(journal).Record(run, scoring);
+    QCOMPARE(TJournalScorings(journal).Newest(run)->Scores, scoring.Scores);
+    QCOMPARE(Select("SELECT measure, sten, outcome, stratum FROM run_scores ORDER BY measure"),
+             (QList<QStringList>{{"bledy", "5", "scored", "65 lat i więcej"},
+                                 {"sredni_czas", "NULL", "no_age+no_sex", "NULL"}}));
+}
+
+void TestJournalNorms::RecordSubjectsWithFacts(TJournal& journal)
+{
+    Record(journal, "A", 40, 42, Pr1, Day(1), {22, TSex::Male, "Kierowcy zawodowi"});
+    Record(journal, "B", 50, 42, Pr1, Day(2), {24, TSex::Male, "kierowcy zawodowi"});
+    Record(journal, "C", 30, 42, Pr1, Day(3), {18, TSex::Female, {}});
+    Record(journal, "D", 60, 42, Pr1, Day(4), {60, TSex::Male, "KIEROWCY ZAWODOWI"});
+    Record(journal, "E", 70, 42, Pr1, Day(5), {std::nullopt, TSex::Male, "Żółte Łódki"});
+    Record(journal, "F", 20, 42, Pr1, Day(6), {30, std::nullopt, "zolte lodki"});
+    // Facts of a retest are not the facts of the first run: A is 22 in the group.
+    Record(journal, "A", 45, 42, Pr1, Day(7), {26, TSex::Male, {}});
+}
+
+void TestJournalNorms::groupOfAStratum_data()
+{
+    QTest::addColumn<TStratum>("stratum");
+    QTest::addColumn<QList<int>>("means");  // the group's, the scored subject (A) left out
+
+    QTest::newRow("everyone") << TStratum{} << QList<int>{50, 30, 60, 70, 20};
+    QTest::newRow("an age band, both ends") << TStratum{18, 24, {}, {}} << QList<int>{50, 30};
+    QTest::newRow("an open band") << TStratum{25, std::nullopt, {}, {}} << QList<int>{60, 20};
+    QTest::newRow("a sex") << TStratum{{}, {}, TSex::Male, {}} << QList<int>{50, 60, 70};
+    QTest::newRow("band and sex") << TStratum{18, 24, TSex::Female, {}} << QList<int>{30};
+    QTest::newRow("a group, written any way") << TStratum{{}, {}, {}, "kierowcy zawodowi"} << QList<int>{50, 60};
+    QTest::newRow("Polish letters fold") << TStratum{{}, {}, {}, "ŻÓŁTE łódki"} << QList<int>{70, 20};
+    QTest::newRow("nobody") << TStratum{65, std::nullopt, TSex::Female, {}} << QList<int>{};
+}
+
+void TestJournalNorms::groupOfAStratum()
+{
+    QFETCH(TStratum, stratum);
+    QFETCH(QList<int>, means);
+
+    TJournal journal(Path());
+    RecordSubjectsWithFacts(journal);
+    TGroupQuery query{{1, 49, 30}, "A", {}, {}, {}, stratum};
+    query.Values[std::size_t(TMeasure::SredniCzas)] = 45;
+    const std::vector<long long> group(means.begin(), means.end());
+    QCOMPARE(TJournalScorings(journal).GroupCounts(query)[std::size_t(TMeasure::SredniCzas)],
+             RankCounts(group, 45, TMeasure::SredniCzas));
+}
+
+void TestJournalNorms::subjectsPerStratum()
+{
+    TJournal journal(Path());
+    RecordSubjectsWithFacts(journal);
+    TStrataQuery query{{1, 49, 30}, {}, {}, {true, true, false, {{18, 24}, {25, 59}}}};
+    const auto size = [](TStratum stratum, long long n) {
+        return TStratumSize{TStratumFit::Covers, std::move(stratum), {}, n};
+    };
+    QCOMPARE(TJournalScorings(journal).StratumSizes(query),
+             (std::vector<TStratumSize>{size({18, 24, TSex::Female, {}}, 1), size({18, 24, TSex::Male, {}}, 2),
+                                        {TStratumFit::Unknown, {}, {true, false, false}, 1},
+                                        {TStratumFit::Unknown, {}, {false, true, false}, 1},
+                                        {TStratumFit::Outside, {}, {}, 1}}));
+    query.Strata = {false, false, true, {}};
+    query.From = QDate(2025, 3, 2);
+    QCOMPARE(TJournalScorings(journal).StratumSizes(query),
+             (std::vector<TStratumSize>{size({{}, {}, {}, "KIEROWCY ZAWODOWI"}, 2), size({{}, {}, {}, "zolte lodki"}, 2),
+                                        {TStratumFit::Unknown, {}, {false, false, true}, 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestJournalNorms)

@@ -35,6 +35,7 @@ private slots:
     void groupOfTheLaboratory_data();
     void groupOfTheLaboratory();
     void migratesALaboratoryWithRuns();
+    void groupsOfSubjectsInTheLaboratory();
 
 private:
     QString Journal(const QString& station) const { return FDir->filePath(station + "/wyniki.sqlite"); }
@@ -73,9 +74,11 @@ TNormSet Set(const std::string& name, int sten)
 }
 
 // A run of the subject with the given mean reaction time, recorded at the day of March.
-qint64 Record(const QString& journal, const QString& subject, int mean, int day, const TTestSettings& settings = Pr1)
+qint64 Record(const QString& journal, const QString& subject, int mean, int day, const TTestSettings& settings = Pr1,
+              const TSubjectFacts& facts = {})
 {
     TJournalRun run = TestRun(subject, mean, 42, settings, QDateTime(QDate(2025, 3, day), QTime(12, 0), Qt::UTC));
+    run.Facts = facts;
     TJournal(journal).Record(run);
     return run.Run;
 }
@@ -312,6 +315,62 @@ void TestLabNorms::migratesALaboratoryWithRuns()
     QCOMPARE(Lab("SELECT programme, stimuli, tempo, subject_key, station, local_run, sredni_czas FROM first_runs"
                  " ORDER BY subject_key"),
              (QList<QStringList>{{"1", "49", "30", "k-1", "B", "1", "45"}, {"2", "73", "0", "k-2", "B", "3", "NULL"}}));
+}
+
+// Norm tables for groups of subjects, scores naming their stratum, and the laboratory's
+// own norms of a stratum, across stations.
+void TestLabNorms::groupsOfSubjectsInTheLaboratory()
+{
+    TNormSet stratified = Set("Kierowcy", 5);
+    stratified.Rows[0].Stratum = {55, 64, TSex::Female, "Kierowcy zawodowi"};
+    stratified.Rows.push_back(stratified.Rows[0]);
+    stratified.Rows[1].Line = 3;
+    stratified.Rows[1].Stratum = {65, std::nullopt, std::nullopt, {}};
+    const qint64 run = Record(Journal("A"), "K-1", 40, 1, Pr1, {63, TSex::Female, "Kierowcy zawodowi"});
+    Record(Journal("A"), "K-2", 50, 2, Pr1, {60, TSex::Female, "KIEROWCY ŁÓDŹ"});
+    Record(Journal("B"), "K-3", 30, 3, Pr1, {58, TSex::Female, "kierowcy łódź"});
+    Record(Journal("B"), "K-4", 70, 4, Pr1, {58, TSex::Male, {}});
+    Record(Journal("B"), "K-5", 20, 5, Pr1, {std::nullopt, TSex::Female, {}});
+    {
+        TJournal journal(Journal("A"));
+        TJournalNorms(journal).Import({stratified}, "k.csv", {"A", "ola"});
+        TRunScoring scoring = Scoring("Kierowcy", 5);
+        scoring.Scores[0].Stratum = "55–64 lata, K, Kierowcy zawodowi";
+        TMeasureScore lacking{TMeasure::Bledy, 0, TScoreOutcome::MissingFacts, {}, {}, 0};
+        lacking.Missing.Group = true;
+        scoring.Scores.push_back(lacking);
+        TJournalScorings(journal).Record(run, scoring);
+    }
+    Forward("A");
+    Forward("B");
+
+    QCOMPARE(Lab("SELECT line, age_from, age_to, sex, subject_group, fingerprint = '" + NormFingerprint(stratified) +
+                 "' FROM norm_rows JOIN norm_sets USING (name, version) ORDER BY line"),
+             (QList<QStringList>{{"2", "55", "64", "K", "Kierowcy zawodowi", "true"},
+                                 {"3", "65", "NULL", "NULL", "NULL", "true"}}));
+    QCOMPARE(Lab("SELECT measure, sten, outcome, stratum FROM run_scores ORDER BY measure"),
+             (QList<QStringList>{{"bledy", "NULL", "no_subject_group", "NULL"},
+                                 {"sredni_czas", "5", "scored", "55–64 lata, K, Kierowcy zawodowi"}}));
+    TLabDatabase database(Address());
+    database.Open();
+    const std::vector<TLabRunKey> keys{{"A", run}};
+    QCOMPARE(database.Load(keys).at(0).Scoring->Scores.at(1).Stratum, std::string("55–64 lata, K, Kierowcy zawodowi"));
+    TJournal journal(Journal("B"));
+    QCOMPARE(TJournalNorms(journal).Find("Kierowcy")->Set.Rows, stratified.Rows);
+
+    // Women of 55-64 of every station but K-1 herself; a group folds case and Polish letters.
+    TGroupQuery query{{1, 49, 30}, "K-1", {}, {}, {}, {55, 64, TSex::Female, {}}};
+    query.Values[std::size_t(TMeasure::SredniCzas)] = 45;
+    QCOMPARE(TLabAssessment(database).GroupCounts(query)[std::size_t(TMeasure::SredniCzas)],
+             RankCounts(std::vector<long long>{50, 30}, 45, TMeasure::SredniCzas));
+    query.Stratum = {{}, {}, {}, "Kierowcy Łódź"};
+    QCOMPARE(TLabAssessment(database).GroupCounts(query)[std::size_t(TMeasure::SredniCzas)],
+             RankCounts(std::vector<long long>{50, 30}, 45, TMeasure::SredniCzas));
+    const TStrataQuery strata{{1, 49, 30}, {}, {}, {true, true, false, DefaultAgeBands()}};
+    QCOMPARE(TLabAssessment(database).StratumSizes(strata),
+             (std::vector<TStratumSize>{{TStratumFit::Covers, {55, 64, TSex::Female, {}}, {}, 3},
+                                        {TStratumFit::Covers, {55, 64, TSex::Male, {}}, {}, 1},
+                                        {TStratumFit::Unknown, {}, {true, false, false}, 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestLabNorms)

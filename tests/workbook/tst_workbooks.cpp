@@ -111,7 +111,7 @@ void TestWorkbooks::runWorkbook()
     scoring.Version = 2;
     scoring.ScoredAt = QDateTime(QDate(2025, 3, 14), QTime(9, 30, 0));
     scoring.Operator = "Łucja Gęś";
-    scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 6, 62.5, 0},
+    scoring.Scores = {{TMeasure::SredniCzas, 82, TScoreOutcome::Scored, 6, 62.5, 0, "55–64 lata, K"},
                       {TMeasure::Bledy, 10700, TScoreOutcome::OutsideTable, std::nullopt, std::nullopt, 0}};
     run.Scoring = scoring;
     const QJsonArray book = Read(RunWorkbook(run));
@@ -133,6 +133,9 @@ void TestWorkbooks::runWorkbook()
         const QJsonArray row = RowOf(result, QString::fromUtf8(MeasureCaption(measure).data()));
         QCOMPARE(row[1][1].toString(), QString::fromUtf8(MeasureName(measure).data()));
         CheckMeasure(row[2], measure, MeasureValue(*run.Results, measure));
+        QCOMPARE(row[7][1].toString(), measure == TMeasure::SredniCzas ? QString("Kierowcy kat. C 2019, wersja 2: 55–64 lata, K")
+                                       : measure == TMeasure::Bledy    ? QString("Kierowcy kat. C 2019, wersja 2")
+                                                                       : QString());
         QCOMPARE(row[4][1].toInt(-1), measure == TMeasure::SredniCzas ? 6 : -1);
         QCOMPARE(row[5][1].toDouble(-1), measure == TMeasure::SredniCzas ? 62.5 : -1);
         QCOMPARE(row[6][1].toString(), measure == TMeasure::SredniCzas ? QString("przeciętny")
@@ -155,7 +158,7 @@ void TestWorkbooks::runsWorkbook()
 {
     std::vector<TJournalRun> runs = Runs();
     runs[1].Scoring = TRunScoring();
-    runs[1].Scoring->Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 4.0, 30}};
+    runs[1].Scoring->Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 2, 4.0, 30, "od 65 lat, M"}};
     const QJsonArray book = Read(RunsWorkbook(runs));
     QCOMPARE(WorkbookSheetNames(book), (QStringList{"Wyniki", "Bodźce"}));
     const QJsonArray rows = WorkbookSheet(book, "Wyniki");
@@ -165,6 +168,10 @@ void TestWorkbooks::runsWorkbook()
                                              "status", "note"}));
     QCOMPARE(header[14], QString("czas"));
     QCOMPARE(header[14 + 9], QString("czas_sten"));
+    // Where each sten comes from, after them.
+    QCOMPARE(header.mid(14 + 18), (QStringList{"czas_stratum", "bledy_stratum", "poprawne_stratum",
+                                              "sredni_czas_stratum", "mediana_czasu_stratum", "odchylenie_czasu_stratum",
+                                              "najdluzszy_czas_stratum", "najkrotszy_czas_stratum", "pominiete_stratum"}));
     QCOMPARE(rows.size(), qsizetype(4));
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const QJsonArray row = rows[qsizetype(i) + 1].toArray();
@@ -188,6 +195,7 @@ void TestWorkbooks::runsWorkbook()
     QCOMPARE(rows[2][9][1].toInt(), 2);
     QCOMPARE(rows[2][10][0].toString(), QString(""));  // PR 2 keeps no tempo
     QCOMPARE(rows[2][14 + 9 + int(TMeasure::Bledy)][1].toInt(), 2);
+    QCOMPARE(rows[2][14 + 18 + int(TMeasure::Bledy)][1].toString(), QString("od 65 lat, M"));
 
     const QJsonArray stimuli = WorkbookSheet(book, "Bodźce");
     QCOMPARE(Texts(stimuli[0].toArray()), (QStringList{"station", "run", "number", "time_s"}));

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The laboratory's statements for norms of groups of subjects, beyond the columns of
+// norm_rows and scores: the view run_scores names each score's stratum.
+QStringList LabNormStrataStatements();
