@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConclusionSchema.h"
 #include "FirstRunsSql.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
@@ -287,7 +288,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements()},
+        {5, SubjectFactsStatements() + ConclusionStatements()},
     }};
     return migrations;
 }

@@ -5,6 +5,7 @@
 
 #include "RunActions.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +19,8 @@ class TWindowJournal;
 // jako Excel…" export the selected runs, "Drukuj…" prints the chosen one, "Przebieg
 // badanego…" shows every run of its subject, "Popraw kod badanego…" corrects the
 // selected runs' code and "Uwaga…" attaches a note to the chosen one, both leaving a
-// trail. Stays open beside the window.
+// trail; the runs' context menu opens the sheet of a run's examination ("Karta
+// badania…"). Stays open beside the window.
 class THistoryDialog : public QDialog {
 public:
     THistoryDialog(TWindowJournal& journal, QWidget* parent);
@@ -43,6 +45,8 @@ public:
     QPushButton* ButtonPopraw;
     QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
+    // The runs' context menu: "Karta badania…" of the current run.
+    QAction* ActionKarta;
     // A line at the foot for news the window has beside the journal (the forwarding
     // of runs to the laboratory database); empty otherwise.
     QLabel* Status;

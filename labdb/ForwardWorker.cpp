@@ -11,6 +11,7 @@
 #include "LabAssessment.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
+#include "LabExamination.h"
 #include "WorkerThread.h"
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
@@ -177,6 +178,14 @@ void TForwardWorker::Send(TForwardStatus& status)
             break;
         FDatabase->StoreCorrections(FSettings.Station, corrections);
         FQueue->AcknowledgeCorrections(corrections);
+    }
+    // Conclusions of examinations name their runs; they need no run of theirs sent first.
+    for (;;) {
+        const std::vector<TConclusion> conclusions = FQueue->NextConclusions(FTiming.Batch);
+        if (conclusions.empty() || TWorkerThread::Interrupted() || ChangeComing())
+            break;
+        StoreConclusions(*FDatabase, FSettings.Station, conclusions);
+        FQueue->AcknowledgeConclusions(conclusions);
     }
     SendAssessment();
     status.Waiting = FQueue->WaitingCount();
