@@ -104,9 +104,10 @@ TConclusion KeepConclusion(TJournal& journal, const TJournalRun& anchor, const Q
     TConclusion conclusion{station, 0, anchor.Station, anchor.Run, CleanConclusion(text), {}, operatorName};
     if (conclusion.Text.size() > ConclusionMaxLength)
         throw TJournalError(QString("wnioski mogą mieć najwyżej %1 znaków").arg(ConclusionMaxLength));
-    // As the journal keeps it, to the second.
-    const QString at = StoredTime(QDateTime::currentDateTimeUtc());
-    conclusion.At = QDateTime::fromString(at, Qt::ISODate);
+    // To the millisecond, unlike a run's moment: the trail is in the order of the
+    // moments, and two stations may write of one examination within a second.
+    const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    conclusion.At = QDateTime::fromString(at, Qt::ISODateWithMs);
     journal.Write([&](const QSqlDatabase& database) {
         QSqlQuery insert = Prepare(database, "INSERT INTO conclusions (run_station, run, text, at, operator)"
                                              " VALUES (?, ?, ?, ?, ?)");

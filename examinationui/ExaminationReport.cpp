@@ -35,7 +35,7 @@ void DrawRuns(TReportPage& page, const TExaminationSheet& sheet)
     for (const TSheetRun& run : sheet.Runs)
         rows.push_back({run.Time, run.Station, run.Number, run.Configuration, run.HandLayout, run.Figures, run.Validity});
     page.Table({"Godz.", "Stacja", "Nr", "Program", "Ręka, układ", "Wyniki", "Wiarygodność"}, rows,
-               {110, 190, 80, 420, 200, 470, page.Width() - 1470}, {false, false, true, false, false, false, false});
+               {100, 180, 70, 360, 170, 560, page.Width() - 1440}, {false, false, true, false, false, false, false});
 }
 
 void DrawProfiles(TReportPage& page, const TExaminationSheet& sheet)
@@ -88,7 +88,7 @@ void DrawConclusion(TReportPage& page, const TExaminationSheet& sheet)
     if (!sheet.ConclusionMade.isEmpty()) {
         painter.setFont(TReportPage::Font(8));
         painter.drawText(QRect(0, page.Y(), page.Width(), TReportPage::LineStep), Qt::AlignRight | Qt::AlignVCenter,
-                         "Wnioski zapisał: " + sheet.ConclusionMade);
+                         "Zapisane: " + sheet.ConclusionMade);
     }
     page.Skip(TReportPage::LineStep);
 }

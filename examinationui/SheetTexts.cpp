@@ -12,17 +12,27 @@ namespace {
 
 const QString NotGiven = "nie podano";
 
+// "nr 1, 2", or "stacja-1 nr 1, stacja-2 nr 3" on a sheet of several stations.
+QString RunsText(const TExamination& examination, const std::vector<const TJournalRun*>& runs)
+{
+    QStringList names;
+    const bool oneStation = examination.Stations().size() <= 1;
+    for (const TJournalRun* run : runs)
+        names << (oneStation ? QString::number(run->Run) : examination.RunName(*run));
+    return oneStation ? "nr " + names.join(", ") : names.join(", ");
+}
+
 // A fact as the runs give it: its value when they agree, else each value with the runs
 // that have it.
 QString FactOfRuns(const TExamination& examination, const std::function<QString(const TSubjectFacts&)>& text)
 {
-    std::vector<std::pair<QString, QStringList>> values;
+    std::vector<std::pair<QString, std::vector<const TJournalRun*>>> values;
     for (const TJournalRun& run : examination.Runs) {
         const QString value = text(run.Facts);
         auto found = std::find_if(values.begin(), values.end(), [&](const auto& each) { return each.first == value; });
         if (found == values.end())
             found = values.insert(values.end(), {value, {}});
-        found->second << examination.RunName(run);
+        found->second.push_back(&run);
     }
     if (values.empty())
         return {};
@@ -30,7 +40,7 @@ QString FactOfRuns(const TExamination& examination, const std::function<QString(
         return values.front().first.isEmpty() ? NotGiven : values.front().first;
     QStringList parts;
     for (const auto& [value, runs] : values)
-        parts << QString("%1 (%2)").arg(value.isEmpty() ? NotGiven : value, runs.join(", "));
+        parts << QString("%1 (%2)").arg(value.isEmpty() ? NotGiven : value, RunsText(examination, runs));
     return "różne w badaniach: " + parts.join("; ");
 }
 
@@ -129,10 +139,10 @@ QString StratumText(const TMeasureScore&)
 
 QString ConclusionMadeText(const TConclusion& conclusion)
 {
-    QStringList parts{"operator " + (conclusion.Operator.isEmpty() ? QString("?") : conclusion.Operator)};
+    QStringList parts{conclusion.At.toLocalTime().toString("d.MM.yyyy HH:mm"),
+                      "operator " + (conclusion.Operator.isEmpty() ? QString("?") : conclusion.Operator)};
     if (!conclusion.Station.isEmpty())
         parts << "stacja " + conclusion.Station;
-    parts << conclusion.At.toLocalTime().toString("d.MM.yyyy HH:mm");
     return parts.join(", ");
 }
 

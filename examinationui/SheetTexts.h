@@ -61,5 +61,5 @@ QString ValidityText(const TJournalRun& run);
 // The one place the sheet takes the group a score's norm table was for ("55-64 lata,
 // M"); empty when the score names none.
 QString StratumText(const TMeasureScore& score);
-// "operator ola, stacja-1, 4.03.2025 10:12".
+// "4.03.2025 10:12, operator ola, stacja stacja-1".
 QString ConclusionMadeText(const TConclusion& conclusion);

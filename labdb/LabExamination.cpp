@@ -77,7 +77,7 @@ void StoreConclusions(TLabDatabase& database, const QString& station, std::span<
                 insert.addBindValue(conclusion.RunStation);
                 insert.addBindValue(conclusion.Run);
                 insert.addBindValue(conclusion.Text);
-                insert.addBindValue(conclusion.At.toUTC().toString(Qt::ISODate));
+                insert.addBindValue(conclusion.At.toUTC().toString(Qt::ISODateWithMs));
                 insert.addBindValue(conclusion.Operator);
                 Execute(insert);
             }
