@@ -396,6 +396,11 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A conclusion typed on a sheet and not kept is asked about, as its window asks.
+    if (!FCloseAtOnce && !FExamination->MayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

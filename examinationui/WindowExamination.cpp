@@ -130,6 +130,14 @@ TExaminationWindow* TWindowExamination::Show(const TExaminationKey& key, const T
     return window;
 }
 
+bool TWindowExamination::MayClose()
+{
+    for (const auto& [place, window] : FOpen)
+        if (window && window->isVisible() && !window->close())
+            return false;
+    return true;
+}
+
 TConclusion TWindowExamination::Keep(const TJournalRun& anchor, const QString& text)
 {
     TConclusion kept;

@@ -38,6 +38,9 @@ public:
     // told why, when the journal has no run of the subject.
     TExaminationWindow* ShowOfSubject(const QString& code);
     TExaminationWindow* Show(const TExaminationKey& key, const TExaminationSource& source);
+    // Closes the sheets before the main window closes; false when one stays open (the
+    // operator kept a conclusion typed and not saved).
+    bool MayClose();
 
     QAction* ActionKartaBadania;
 

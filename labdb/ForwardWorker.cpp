@@ -179,15 +179,8 @@ void TForwardWorker::Send(TForwardStatus& status)
         FDatabase->StoreCorrections(FSettings.Station, corrections);
         FQueue->AcknowledgeCorrections(corrections);
     }
-    // Conclusions of examinations name their runs; they need no run of theirs sent first.
-    for (;;) {
-        const std::vector<TConclusion> conclusions = FQueue->NextConclusions(FTiming.Batch);
-        if (conclusions.empty() || TWorkerThread::Interrupted() || ChangeComing())
-            break;
-        StoreConclusions(*FDatabase, FSettings.Station, conclusions);
-        FQueue->AcknowledgeConclusions(conclusions);
-    }
     SendAssessment();
+    SendConclusions();
     status.Waiting = FQueue->WaitingCount();
 }
 
@@ -225,6 +218,19 @@ void TForwardWorker::SendAssessment()
     }
     if (!missing.empty())
         FQueue->AddNormSetCopies(laboratory.Sets(missing));
+}
+
+// Last, so that a laboratory whose station roles may not add them yet still takes
+// everything else.
+void TForwardWorker::SendConclusions()
+{
+    while (!TWorkerThread::Interrupted() && !ChangeComing()) {
+        const std::vector<TConclusion> conclusions = FQueue->NextConclusions(FTiming.Batch);
+        if (conclusions.empty())
+            break;
+        StoreConclusions(*FDatabase, FSettings.Station, conclusions);
+        FQueue->AcknowledgeConclusions(conclusions);
+    }
 }
 
 void TForwardWorker::Publish(const TForwardStatus& status) const

@@ -348,8 +348,21 @@ void TestExamination::sheetThroughTheWindow()
     for (TExaminationWindow* each : form.findChildren<TExaminationWindow*>("ExaminationWindow"))
         nextDay = nextDay || each->Key().Day == QDate(2025, 3, 15);
     QVERIFY(nextDay);
-    for (TExaminationWindow* each : form.findChildren<TExaminationWindow*>("ExaminationWindow"))
-        each->close();
+
+    // The console does not close over a conclusion typed and not kept unless told to.
+    window->Conclusion->setPlainText("Niezapisane.");
+    const auto answer = [](QMessageBox::StandardButton button) {
+        WhenModalAppears([button](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Cancel);
+    QVERIFY(!form.close());
+    QVERIFY(window->isVisible());
+    answer(QMessageBox::Discard);
+    QVERIFY(form.close());
+    QCOMPARE(ReadExamination(form.Journal().Journal(), Day14(), "stacja-1").Conclusions.size(), std::size_t(2));
 }
 
 VELMORA_APP_TEST_MAIN(TestExamination)
