@@ -32,9 +32,10 @@ namespace {
 
 enum TColumn { Time, Station, Number, Programme, HandLayout, Figures, Norm, Validity, ColumnCount };
 
-// The profile on the screen at half the printed page's tenths of a millimetre.
+// The profile on the screen: the printed page's width, its 8-point text as large as the
+// window's own.
 constexpr int ProfileWidth = 1800;
-constexpr double ProfileScale = 0.5;
+constexpr double ProfileScale = 0.4;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& toolTip = {})
 {
@@ -74,6 +75,7 @@ TExaminationWindow::TExaminationWindow(const TExaminationServices& services, con
     Runs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Runs->setSelectionBehavior(QAbstractItemView::SelectRows);
     Runs->verticalHeader()->hide();
+    Runs->verticalHeader()->setDefaultSectionSize(Runs->fontMetrics().height() + 6);
     Runs->horizontalHeader()->setStretchLastSection(true);
     for (const auto& [column, width] : {std::pair{Time, 50}, {Station, 90}, {Number, 40}, {Programme, 170},
                                         {HandLayout, 90}, {Figures, 210}, {Norm, 200}})

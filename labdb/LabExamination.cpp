@@ -1,6 +1,7 @@
 #include "LabExamination.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
 #include <tuple>
@@ -44,19 +45,26 @@ std::vector<TJournalRun> LabExaminationRuns(TLabDatabase& database, const QStrin
 std::vector<TConclusion> LabConclusions(TLabDatabase& database, std::span<const TLabRunKey> runs)
 {
     std::vector<TConclusion> conclusions;
+    if (runs.empty())
+        return conclusions;
     database.Work([&](const QSqlDatabase& connection) {
-        QSqlQuery query = Prepare(connection, "SELECT station, local_id, text, at, operator FROM conclusions"
-                                              " WHERE run_station = ? AND local_run = ?");
+        // One statement for all the runs: a sheet is read over the network, an answer
+        // at a time.
+        QStringList anchors;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            anchors << "(run_station = ? AND local_run = ?)";
+        QSqlQuery query = Prepare(connection, "SELECT station, local_id, run_station, local_run, text, at, operator"
+                                              " FROM conclusions WHERE " +
+                                                  anchors.join(" OR "));
         for (const TLabRunKey& run : runs) {
             query.addBindValue(run.Station);
             query.addBindValue(run.Run);
-            Execute(query);
-            while (query.next())
-                conclusions.push_back({query.value(0).toString(), query.value(1).toLongLong(), run.Station, run.Run,
-                                       query.value(2).toString(), query.value(3).toDateTime(),
-                                       query.value(4).toString()});
-            query.finish();
         }
+        Execute(query);
+        while (query.next())
+            conclusions.push_back({query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toString(),
+                                   query.value(3).toLongLong(), query.value(4).toString(), query.value(5).toDateTime(),
+                                   query.value(6).toString()});
     });
     std::sort(conclusions.begin(), conclusions.end(), [](const TConclusion& a, const TConclusion& b) {
         return std::tie(a.At, a.Station, a.Id) < std::tie(b.At, b.Station, b.Id);
