@@ -76,15 +76,13 @@ int Measure(int repeats, int laboratoryRuns)
     }
     std::size_t runs = 0, conclusions = 0;
     const auto read = [&](TLabDatabase& database) {
-        const std::vector<TJournalRun> examined = LabExaminationRuns(database, Subject, day);
-        std::vector<TLabRunKey> keys;
-        for (const TJournalRun& run : examined)
-            keys.push_back({run.Station, run.Run});
-        runs = examined.size();
-        conclusions = LabConclusions(database, keys).size();
+        const TLabExamination examination = LabExaminationOf(database, Subject, day);
+        runs = examination.Runs.size();
+        conclusions = examination.Conclusions.size();
     };
-    std::vector<double> window, open;
+    std::vector<double> window, open, connecting;
     for (int k = 0; k < repeats; ++k) {
+        connecting.push_back(Milliseconds([&] { TLabDatabase(address).Open(); }));
         window.push_back(Milliseconds([&] {
             TLabDatabase database(address);
             database.Open();
@@ -101,6 +99,8 @@ int Measure(int repeats, int laboratoryRuns)
         " %zu runs, %zu conclusions; goal under %.0f ms%s\n",
         median, Percentile(window, 1.0), Percentile(open, 0.5), Percentile(open, 1.0), runs, conclusions, GoalMs,
         median < GoalMs ? "" : ": MISSED");
+    std::printf("    of which a connection alone, made as the window makes it: %.1f ms (%.1f)\n",
+                Percentile(connecting, 0.5), Percentile(connecting, 1.0));
     std::printf("{\"benchmark\":\"bench_examination\",\"runs\":%d,\"sheet_ms\":%.1f,\"sheet_open_ms\":%.1f}\n",
                 laboratoryRuns, median, Percentile(open, 0.5));
     return runs == 3 && conclusions == 3 ? 0 : 1;

@@ -4,13 +4,28 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
+#include <map>
 #include <tuple>
+#include <utility>
 
 #include "LabDatabase.h"
+#include "RunRows.h"
+#include "ScoreRows.h"
 #include "SqlStatements.h"
 #include "SubjectCode.h"
 
 namespace {
+
+// The subject's runs with results of the day, named r: found through the index
+// runs_subject_key; the server's lower() follows the database's locale, so the codes are
+// compared again in the console as it folds them.
+const QString DayRuns = "lower(btrim(r.subject)) = lower(btrim(?)) AND r.recorded_at >= ?::timestamptz"
+                        " AND r.recorded_at < ?::timestamptz AND r.status = 'ok'";
+
+// Each run's newest scoring, of the day's runs.
+const QString NewestScorings = "SELECT DISTINCT ON (s.station, s.local_run) %1 FROM scorings s"
+                               " JOIN runs r ON r.station = s.station AND r.local_run = s.local_run"
+                               " WHERE " + DayRuns + " ORDER BY s.station, s.local_run, s.local_id DESC";
 
 // The first moment of a local day, as the database compares moments.
 QString DayStart(const QDate& day)
@@ -18,58 +33,94 @@ QString DayStart(const QDate& day)
     return StoredTime(day.startOfDay(QTimeZone::systemTimeZone()));
 }
 
-}  // namespace
-
-std::vector<TJournalRun> LabExaminationRuns(TLabDatabase& database, const QString& code, const QDate& day)
+QSqlQuery Select(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
 {
-    std::vector<TLabRunKey> keys;
-    const QString folded = FoldedSubjectCode(code);
-    database.Work([&](const QSqlDatabase& connection) {
-        // Found through the index runs_subject_key; the server's lower() follows the
-        // database's locale, so the codes are compared again here as the console folds them.
-        QSqlQuery query = Prepare(connection, "SELECT station, local_run, subject FROM runs"
-                                              " WHERE lower(btrim(subject)) = lower(btrim(?))"
-                                              " AND recorded_at >= ?::timestamptz AND recorded_at < ?::timestamptz"
-                                              " AND status = 'ok' ORDER BY recorded_at, station, local_run");
-        query.addBindValue(CleanSubjectCode(code));
-        query.addBindValue(DayStart(day));
-        query.addBindValue(DayStart(day.addDays(1)));
-        Execute(query);
-        while (query.next())
-            if (FoldedSubjectCode(query.value(2).toString()) == folded)
-                keys.push_back({query.value(0).toString(), query.value(1).toLongLong()});
-    });
-    return keys.empty() ? std::vector<TJournalRun>{} : database.Load(keys);
+    QSqlQuery query = Prepare(connection, sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Execute(query);
+    return query;
 }
 
-std::vector<TConclusion> LabConclusions(TLabDatabase& database, std::span<const TLabRunKey> runs)
+// Columns of a list ("a, b, c"): where the ones after them start.
+int Count(const QString& columns)
 {
-    std::vector<TConclusion> conclusions;
-    if (runs.empty())
-        return conclusions;
+    return int(columns.split(',').size());
+}
+
+using TRunKey = std::pair<QString, qint64>;
+
+}  // namespace
+
+TLabExamination LabExaminationOf(TLabDatabase& database, const QString& code, const QDate& day)
+{
+    TLabExamination examination;
+    const QString folded = FoldedSubjectCode(code);
+    const QVariantList values{CleanSubjectCode(code), DayStart(day), DayStart(day.addDays(1))};
     database.Work([&](const QSqlDatabase& connection) {
-        // One statement for all the runs: a sheet is read over the network, an answer
-        // at a time.
-        QStringList anchors;
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            anchors << "(run_station = ? AND local_run = ?)";
-        QSqlQuery query = Prepare(connection, "SELECT station, local_id, run_station, local_run, text, at, operator"
-                                              " FROM conclusions WHERE " +
-                                                  anchors.join(" OR "));
-        for (const TLabRunKey& run : runs) {
-            query.addBindValue(run.Station);
-            query.addBindValue(run.Run);
+        const int number = Count(RunColumns());
+        QSqlQuery runs = Select(connection,
+                                QString("SELECT %1, r.local_run FROM runs r WHERE %2"
+                                        " ORDER BY r.recorded_at, r.station, r.local_run")
+                                    .arg(RunColumns(), DayRuns),
+                                values);
+        std::map<TRunKey, std::size_t> places;
+        while (runs.next()) {
+            TJournalRun run = ReadRun(runs);
+            if (FoldedSubjectCode(run.Subject) != folded)
+                continue;
+            run.Run = runs.value(number).toLongLong();
+            places[{run.Station, run.Run}] = examination.Runs.size();
+            examination.Runs.push_back(std::move(run));
         }
-        Execute(query);
-        while (query.next())
-            conclusions.push_back({query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toString(),
-                                   query.value(3).toLongLong(), query.value(4).toString(), query.value(5).toDateTime(),
-                                   query.value(6).toString()});
+        if (places.empty())
+            return;
+
+        const QString scoringColumns = ScoringColumns("s.local_id", "s.norm_name", "s.norm_version");
+        QSqlQuery scorings =
+            Select(connection, NewestScorings.arg(scoringColumns + ", s.station, s.local_run"), values);
+        const int key = Count(scoringColumns);
+        std::map<TRunKey, TRunKey> scored;
+        while (scorings.next()) {
+            const auto place = places.find({scorings.value(key).toString(), scorings.value(key + 1).toLongLong()});
+            if (place == places.end())
+                continue;
+            TJournalRun& run = examination.Runs[place->second];
+            run.Scoring = ReadScoringRow(scorings);
+            scored[{run.Station, run.Scoring->Id}] = place->first;
+        }
+        const int owner = Count(ScoreColumns());
+        QSqlQuery scores = Select(connection,
+                                  QString("SELECT %1, c.station, c.local_id FROM scores c WHERE (c.station, c.local_id)"
+                                          " IN (%2)")
+                                      .arg(ScoreColumns(), NewestScorings.arg("s.station, s.local_id")),
+                                  values);
+        while (scores.next())
+            if (const auto run = scored.find({scores.value(owner).toString(), scores.value(owner + 1).toLongLong()});
+                run != scored.end())
+                examination.Runs[places[run->second]].Scoring->Scores.push_back(ReadScoreRow(scores));
+        for (TJournalRun& run : examination.Runs)
+            if (run.Scoring)
+                SortScores(run.Scoring->Scores);
+
+        QSqlQuery conclusions = Select(connection,
+                                       "SELECT c.station, c.local_id, c.run_station, c.local_run, c.text, c.at,"
+                                       " c.operator FROM conclusions c JOIN runs r ON r.station = c.run_station"
+                                       " AND r.local_run = c.local_run WHERE " +
+                                           DayRuns,
+                                       values);
+        while (conclusions.next())
+            if (places.contains({conclusions.value(2).toString(), conclusions.value(3).toLongLong()}))
+                examination.Conclusions.push_back({conclusions.value(0).toString(),
+                                                   conclusions.value(1).toLongLong(), conclusions.value(2).toString(),
+                                                   conclusions.value(3).toLongLong(), conclusions.value(4).toString(),
+                                                   conclusions.value(5).toDateTime(), conclusions.value(6).toString()});
     });
-    std::sort(conclusions.begin(), conclusions.end(), [](const TConclusion& a, const TConclusion& b) {
-        return std::tie(a.At, a.Station, a.Id) < std::tie(b.At, b.Station, b.Id);
-    });
-    return conclusions;
+    std::sort(examination.Conclusions.begin(), examination.Conclusions.end(),
+              [](const TConclusion& a, const TConclusion& b) {
+                  return std::tie(a.At, a.Station, a.Id) < std::tie(b.At, b.Station, b.Id);
+              });
+    return examination;
 }
 
 void StoreConclusions(TLabDatabase& database, const QString& station, std::span<const TConclusion> conclusions)

@@ -11,12 +11,8 @@ TExaminationSource LabExaminationSource(std::function<TLabSettings()> settings, 
                 ReadLaboratory<TExamination>(
                     settings, worker,
                     [key](TLabDatabase& database) {
-                        TExamination examination{key, LabExaminationRuns(database, key.Subject, key.Day), {}};
-                        std::vector<TLabRunKey> runs;
-                        for (const TJournalRun& run : examination.Runs)
-                            runs.push_back({run.Station, run.Run});
-                        examination.Conclusions = LabConclusions(database, runs);
-                        return examination;
+                        TLabExamination read = LabExaminationOf(database, key.Subject, key.Day);
+                        return TExamination{key, std::move(read.Runs), std::move(read.Conclusions)};
                     },
                     [key, done = std::move(done)](const TExamination& examination, const QString& problem) {
                         // An examination that could not be read is still the one asked for.

@@ -966,8 +966,8 @@ void TestLabDb::conclusionsReachTheLaboratory()
         QCOMPARE(Lab(sql).value(0).value(0), QString("<error>"));
     TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
     database.Open();
-    const std::vector<TLabRunKey> runs{{"A", 1}, {"A", 2}};
-    const std::vector<TConclusion> conclusions = LabConclusions(database, runs);
+    const std::vector<TConclusion> conclusions =
+        LabExaminationOf(database, "K-001", QDate::currentDate()).Conclusions;
     QCOMPARE(conclusions.size(), std::size_t(3));
     QCOMPARE(conclusions.back().Station, QString("A"));
     QCOMPARE(conclusions.back().Id, qint64(2));

@@ -256,16 +256,34 @@ void TestLabProgress::examinationAtEveryStation()
 {
     Record(FFirst, {TestRunPlan().Subject("K-001").At(At(2, 10, 15)).Settings(TestSettings(2, 49))});
     Record(FSecond, {TestRunPlan().Subject("k-001").At(At(2, 10, 12))});
+    // Scored twice: the newer scoring is the run's.
+    TRunScoring scoring;
+    scoring.Group = TRunScoring::TGroupSource::Laboratory;
+    scoring.ScoredAt = At(2, 10, 16);
+    scoring.Operator = "ola";
+    scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 3, 10.0, 41}};
+    TJournalScorings(*FFirst.Journal).Record(FFirst.Runs.back(), scoring);
+    scoring.Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 9, 95.0, 41},
+                      {TMeasure::Czas, 25500, TScoreOutcome::Scored, 4, 20.0, 41}};
+    TJournalScorings(*FFirst.Journal).Record(FFirst.Runs.back(), scoring);
     Forward(FFirst);
     Forward(FSecond);
     const QDate day(2025, 2, 10);
-    const std::vector<TJournalRun> runs = LabExaminationRuns(*FLab, " K-001", day);
+    const std::vector<TJournalRun> runs = LabExaminationOf(*FLab, " K-001", day).Runs;
     QStringList keys;
     for (const TJournalRun& run : runs)
         keys << QString("%1/%2").arg(run.Station).arg(run.Run);
     // Neither the other day's runs of the subject nor another subject's.
     QCOMPARE(keys, (QStringList{"stacja-1/2", "stacja-2/3", "stacja-1/5"}));
-    QVERIFY(runs[0].Scoring && runs[0].Scoring->Of(TMeasure::SredniCzas));
+    // Each with its newest scoring, as a run loaded whole has it.
+    for (const TJournalRun& run : runs)
+        QCOMPARE(run.Scoring.has_value(), FLab->Load(std::vector<TLabRunKey>{{run.Station, run.Run}})
+                                              .front()
+                                              .Scoring.has_value());
+    QCOMPARE(runs[0].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 2}}).front().Scoring->Scores);
+    QCOMPARE(runs[2].Scoring->Scores.size(), std::size_t(2));
+    QCOMPARE(runs[2].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 5}}).front().Scoring->Scores);
+    QVERIFY(!runs[1].Scoring);
     QCOMPARE(runs[0].Results, FFirst.Journal->Load(std::vector<qint64>{2}).front().Results);
     QCOMPARE(runs[1].Operator, QString("ola"));
 
@@ -273,8 +291,7 @@ void TestLabProgress::examinationAtEveryStation()
     // station's.
     KeepConclusion(*FSecond.Journal, runs[0], "Bez przeciwwskazań.", "Łucja", "stacja-2");
     Forward(FSecond);
-    const std::vector<TLabRunKey> anchors{{"stacja-1", 2}, {"stacja-2", 3}};
-    const std::vector<TConclusion> conclusions = LabConclusions(*FLab, anchors);
+    const std::vector<TConclusion> conclusions = LabExaminationOf(*FLab, "K-001", day).Conclusions;
     QCOMPARE(conclusions.size(), std::size_t(1));
     QCOMPARE(conclusions[0].Station, QString("stacja-2"));
     QCOMPARE(conclusions[0].RunStation, QString("stacja-1"));
