@@ -35,7 +35,7 @@ void DrawRuns(TReportPage& page, const TExaminationSheet& sheet)
     for (const TSheetRun& run : sheet.Runs)
         rows.push_back({run.Time, run.Station, run.Number, run.Configuration, run.HandLayout, run.Figures, run.Validity});
     page.Table({"Godz.", "Stacja", "Nr", "Program", "Ręka, układ", "Wyniki", "Wiarygodność"}, rows,
-               {100, 180, 70, 360, 170, 560, page.Width() - 1440}, {false, false, true, false, false, false, false});
+               {90, 170, 60, 400, 170, 560, page.Width() - 1450}, {false, false, true, false, false, false, false});
 }
 
 void DrawProfiles(TReportPage& page, const TExaminationSheet& sheet)
