@@ -8,6 +8,7 @@
 #include "ClientLibraries.h"
 #include "LabSettings.h"
 #include "UnitForm.h"
+#include "WindowExamination.h"
 #include "WindowLabDb.h"
 
 TWindowLabDb* MakeLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
@@ -43,4 +44,9 @@ int RunBoard(const QStringList& arguments)
 TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab)
 {
     return lab;
+}
+
+void JoinExaminations(TWindowLabDb* lab, TWindowExamination& examination)
+{
+    examination.SetLaboratory([lab] { return lab->ExaminationSource(); }, [lab] { lab->Kept(); });
 }

@@ -14,6 +14,7 @@ class QWidget;
 class TLaboratoryGroup;
 class TForm1;
 class TSession;
+class TWindowExamination;
 class TWindowJournal;
 class TWindowLabDb;
 
@@ -30,3 +31,6 @@ int RunBoard(const QStringList& arguments);
 
 // The laboratory's part in scoring; null in a build without the database.
 TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab);
+// The laboratory's examinations in the sheets, and its forwarder told of each conclusion
+// kept; nothing in a build without the database.
+void JoinExaminations(TWindowLabDb* lab, TWindowExamination& examination);

@@ -53,3 +53,7 @@ TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb*)
 {
     return nullptr;
 }
+
+void JoinExaminations(TWindowLabDb*, TWindowExamination&)
+{
+}

@@ -18,6 +18,7 @@
 #include "Seriall_Unit.h"
 #include "Session.h"
 #include "WindowAssessment.h"
+#include "WindowExamination.h"
 #include "WindowHelp.h"
 #include "WindowJournal.h"
 
@@ -341,6 +342,8 @@ void TForm1::FormCreate()
     FLabDb = MakeLabDb(this, *FSession, FJournal);
     FAssessment = new TWindowAssessment(this, *FSession, FJournal);
     FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
+    FExamination = new TWindowExamination(*FJournal, *FSession, this);
+    JoinExaminations(FLabDb, *FExamination);
     FHelp = new TWindowHelp(this);
     FAbout = new TWindowAbout(*this);
     FHelp->MenuPomoc->addSeparator();
@@ -390,6 +393,11 @@ void TForm1::closeEvent(QCloseEvent* event)
     // A signal closes unasked: what the journal has not taken goes into files as the
     // recorder ends.
     if (!FCloseAtOnce && !FJournal->MayClose()) {
+        event->ignore();
+        return;
+    }
+    // A conclusion typed on a sheet and not kept is asked about, as its window asks.
+    if (!FCloseAtOnce && !FExamination->MayClose()) {
         event->ignore();
         return;
     }

@@ -26,6 +26,7 @@ class TReadCom;
 class TSeriall;
 class TSession;
 class TWindowAssessment;
+class TWindowExamination;
 class TWindowAbout;
 class TWindowHelp;
 class TWindowJournal;
@@ -51,6 +52,7 @@ public:
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAssessment& Assessment() { return *FAssessment; }
+    TWindowExamination& Examination() { return *FExamination; }
     TWindowAbout& About() { return *FAbout; }
     TWindowHelp& Help() { return *FHelp; }
 
@@ -225,6 +227,7 @@ private:
     TWindowLabDb* FLabDb = nullptr;
     // Norms and scores: "Normy…", the scoring of every run recorded; a child of the window.
     TWindowAssessment* FAssessment = nullptr;
+    TWindowExamination* FExamination = nullptr;
     // "O programie"; a child of the window.
     TWindowAbout* FAbout = nullptr;
     // The manuals: the menu "Pomoc" and F1; a child of the window.

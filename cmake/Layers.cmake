@@ -9,10 +9,10 @@ set(VELMORA_LAYERS
   link=2 resultwidgets=2 help=2 board=2 about=2
   session=3
   journal=4
-  labdb=5 scoring=5 workbook=5
+  labdb=5 scoring=5 workbook=5 examination=5
   runwindow=6 progress=6
   journalui=7 boardui=7
-  labdbui=8 assessmentui=8
+  labdbui=8 assessmentui=8 examinationui=8
   app=9
   picturetool=10)
 

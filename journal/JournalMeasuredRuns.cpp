@@ -7,11 +7,9 @@
 #include "SqlStatements.h"
 #include "SubjectCode.h"
 
-namespace {
-
 // SQLite folds the case of ASCII letters only: the codes are compared here, each
-// distinct one once, and the runs are then found through the index on subject.
-QStringList SpellingsOf(const QSqlDatabase& database, const QString& code)
+// distinct one once.
+QStringList SubjectSpellings(const QSqlDatabase& database, const QString& code)
 {
     const QString folded = FoldedSubjectCode(code);
     QStringList spellings;
@@ -22,13 +20,11 @@ QStringList SpellingsOf(const QSqlDatabase& database, const QString& code)
     return spellings;
 }
 
-}  // namespace
-
 std::vector<TMeasuredRun> SubjectRuns(TJournal& journal, const QString& code)
 {
     std::vector<TMeasuredRun> runs;
     journal.Read([&](const QSqlDatabase& database) {
-        const QStringList spellings = SpellingsOf(database, code);
+        const QStringList spellings = SubjectSpellings(database, code);
         if (spellings.isEmpty())
             return;
         QVariantList values;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConclusionSchema.h"
 #include "FactsIndexes.h"
 #include "FirstRunsSql.h"
 #include "NormStrataSchema.h"
@@ -289,7 +290,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements() + JournalFactsIndexes() + NormStrataStatements()},
+        {5, SubjectFactsStatements() + JournalFactsIndexes() + NormStrataStatements() + ConclusionStatements()},
     }};
     return migrations;
 }

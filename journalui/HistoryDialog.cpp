@@ -1,5 +1,6 @@
 #include "HistoryDialog.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -73,6 +74,11 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     FActions.Row->insertWidget(5, ButtonPopraw);
     FActions.Row->insertWidget(6, ButtonPoprawDane);
     FActions.Row->insertWidget(7, ButtonUwaga);
+    ActionKarta = new QAction("Karta badania…", Table);
+    ActionKarta->setObjectName("ActionKarta");
+    ActionKarta->setToolTip("Karta badania: wszystkie badania tej osoby z tego dnia na tej stacji, z wnioskami");
+    Table->addAction(ActionKarta);
+    Table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Status = new QLabel(this);
     Status->setObjectName("Status");
     Status->setWordWrap(true);
@@ -109,6 +115,12 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     connect(ButtonPopraw, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawClick));
     connect(ButtonPoprawDane, &QPushButton::clicked, this, guarded(&THistoryDialog::PoprawDaneClick));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded(&THistoryDialog::UwagaClick));
+    connect(ActionKarta, &QAction::triggered, this, [this] {
+        TApplication::Guarded([this] {
+            if (const qint64 run = CurrentRun())
+                FJournal.ShowRecordedExamination(run);
+        });
+    });
     connect(Table, &QTableView::doubleClicked, this, guarded(&THistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -136,6 +148,7 @@ void THistoryDialog::UpdateButtons()
     ButtonPopraw->setEnabled(CurrentRun() != 0);
     ButtonPoprawDane->setEnabled(CurrentRun() != 0);
     ButtonUwaga->setEnabled(CurrentRun() != 0);
+    ActionKarta->setEnabled(CurrentRun() != 0);
 }
 
 std::vector<qint64> THistoryDialog::SelectedRuns() const

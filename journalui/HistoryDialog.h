@@ -5,6 +5,7 @@
 
 #include "RunActions.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +20,9 @@ class TWindowJournal;
 // "Zapisz wyniki jako…" and "Zapisz jako Excel…" export the selected runs, "Drukuj…"
 // prints the chosen one, "Przebieg badanego…" shows every run of its subject, "Popraw
 // kod badanego…" and "Popraw dane badanego…" correct the selected runs' code and facts
-// and "Uwaga…" attaches a note to the chosen one, each leaving a trail. Stays open
-// beside the window.
+// and "Uwaga…" attaches a note to the chosen one, each leaving a trail;
+// the runs' context menu opens the sheet of a run's examination ("Karta badania…").
+// Stays open beside the window.
 class THistoryDialog : public QDialog {
 public:
     THistoryDialog(TWindowJournal& journal, QWidget* parent);
@@ -47,6 +49,8 @@ public:
     QPushButton* ButtonPoprawDane;
     QPushButton* ButtonUwaga;
     QPushButton* ButtonZamknij;
+    // The runs' context menu: "Karta badania…" of the current run.
+    QAction* ActionKarta;
     // A line at the foot for news the window has beside the journal (the forwarding
     // of runs to the laboratory database); empty otherwise.
     QLabel* Status;

@@ -102,7 +102,8 @@ TWindowJournal::TWindowJournal(QMainWindow* window, TSession& session, QWidget* 
                                // The laboratory's runs are every station's, this one's among them.
                                Progress->ShowProgress(run.Subject, Progress->WidestSource(),
                                                       run.Settings ? ConfigurationOf(*run.Settings) : std::nullopt);
-                           }})
+                           },
+                           [this](const TJournalRun& run) { ShowExamination(run, true); }})
 {
     // Before anything reads the preferences.
     MakePreferencesPrivate();
@@ -424,6 +425,32 @@ void TWindowJournal::RunNotScored(const TJournalRun& run, const QString& problem
 void TWindowJournal::SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess)
 {
     FReassess = std::move(reassess);
+}
+
+void TWindowJournal::SetShowExamination(std::function<void(const TJournalRun&, bool)> show)
+{
+    FShowExamination = std::move(show);
+}
+
+void TWindowJournal::ShowExamination(const TJournalRun& run, bool laboratory)
+{
+    if (FShowExamination)
+        FShowExamination(run, laboratory);
+}
+
+void TWindowJournal::ShowRecordedExamination(qint64 number)
+{
+    if (!FShowExamination)
+        return;
+    std::vector<TJournalRun> runs;
+    try {
+        runs = FRecorder.Journal().Load(std::vector<qint64>{number});
+    } catch (const TJournalError& error) {
+        Tell(FRecorder.ReadFailure(error.Reason()));
+        return;
+    }
+    if (!runs.empty())
+        FShowExamination(runs.front(), false);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)

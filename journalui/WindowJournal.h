@@ -66,6 +66,15 @@ public:
     void RunNotScored(const TJournalRun& run, const QString& problem);
     // What "Oceń ponownie…" of a run window does: the assessment's, once it is there.
     void SetReassess(std::function<void(const TJournalRun&, QWidget*)> reassess);
+    // What "Karta badania…" of the history's runs and of a run window does: the
+    // examination's, once it is there. laboratory: the run window's sheet, of every
+    // station while the laboratory database is set, as its "Przebieg badanego…" is;
+    // the history's is this station's.
+    void SetShowExamination(std::function<void(const TJournalRun&, bool laboratory)> show);
+    // The sheet of the examination of a run of this journal, at this station.
+    void ShowRecordedExamination(qint64 run);
+    // The sheet of the examination a run belongs to, as SetShowExamination's laboratory.
+    void ShowExamination(const TJournalRun& run, bool laboratory);
 
     // How the laboratory is asked for a subject's last facts, beside the journal: answer,
     // on this thread, with what it knows (nothing when it knows nothing or cannot be
@@ -169,5 +178,6 @@ private:
     QTimer* FRecallPause;
     // Only the answer for the code typed last is offered.
     int FRecalls = 0;
+    std::function<void(const TJournalRun&, bool)> FShowExamination;
     TRunWindows FRunWindows;
 };

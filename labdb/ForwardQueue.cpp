@@ -352,3 +352,39 @@ void TForwardQueue::AcknowledgeCorrections(std::span<const TCorrection> correcti
         numbers.push_back(correction.Id);
     Acknowledge("forwarded_corrections", "id", numbers);
 }
+
+std::vector<TConclusion> TForwardQueue::NextConclusions(int limit)
+{
+    std::vector<TConclusion> conclusions;
+    if (!Open())
+        return conclusions;
+    try {
+        if (SingleValue(Database(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                    " AND name = 'forwarded_conclusions'")
+                .toInt() != 1)
+            return conclusions;
+        QSqlQuery query = Prepare(Database(), "SELECT id, run_station, run, text, at, operator FROM conclusions c"
+                                              " WHERE NOT EXISTS (SELECT 1 FROM forwarded_conclusions f"
+                                              " WHERE f.target = ? AND f.id = c.id) ORDER BY id LIMIT ?");
+        query.addBindValue(FTarget);
+        query.addBindValue(limit);
+        Execute(query);
+        while (query.next())
+            conclusions.push_back({QString(), query.value(0).toLongLong(), query.value(1).toString(),
+                                   query.value(2).toLongLong(), query.value(3).toString(),
+                                   query.value(4).toDateTime(), query.value(5).toString()});
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
+    return conclusions;
+}
+
+void TForwardQueue::AcknowledgeConclusions(std::span<const TConclusion> conclusions)
+{
+    if (conclusions.empty() || !Open())
+        return;
+    std::vector<qint64> numbers;
+    for (const TConclusion& conclusion : conclusions)
+        numbers.push_back(conclusion.Id);
+    Acknowledge("forwarded_conclusions", "id", numbers);
+}

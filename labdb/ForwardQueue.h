@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "Conclusion.h"
 #include "Correction.h"
 #include "ForwardedRun.h"
 #include "LabAssessment.h"
@@ -29,6 +30,12 @@ public:
     // At most limit corrections not acknowledged yet, of runs that were, oldest first.
     std::vector<TCorrection> NextCorrections(int limit);
     void AcknowledgeCorrections(std::span<const TCorrection> corrections);
+
+    // At most limit conclusions of examinations not acknowledged yet, oldest first; none
+    // from a journal that keeps none (one of a console before them). Their station is
+    // the caller's to give.
+    std::vector<TConclusion> NextConclusions(int limit);
+    void AcknowledgeConclusions(std::span<const TConclusion> conclusions);
 
     // Whether the journal keeps norm sets and scorings (one of a console before them does
     // not).

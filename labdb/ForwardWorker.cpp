@@ -11,6 +11,7 @@
 #include "LabAssessment.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
+#include "LabExamination.h"
 #include "WorkerThread.h"
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
@@ -179,6 +180,7 @@ void TForwardWorker::Send(TForwardStatus& status)
         FQueue->AcknowledgeCorrections(corrections);
     }
     SendAssessment();
+    SendConclusions();
     status.Waiting = FQueue->WaitingCount();
 }
 
@@ -216,6 +218,19 @@ void TForwardWorker::SendAssessment()
     }
     if (!missing.empty())
         FQueue->AddNormSetCopies(laboratory.Sets(missing));
+}
+
+// Last, so that a laboratory whose station roles may not add them yet still takes
+// everything else.
+void TForwardWorker::SendConclusions()
+{
+    while (!TWorkerThread::Interrupted() && !ChangeComing()) {
+        const std::vector<TConclusion> conclusions = FQueue->NextConclusions(FTiming.Batch);
+        if (conclusions.empty())
+            break;
+        StoreConclusions(*FDatabase, FSettings.Station, conclusions);
+        FQueue->AcknowledgeConclusions(conclusions);
+    }
 }
 
 void TForwardWorker::Publish(const TForwardStatus& status) const

@@ -47,6 +47,8 @@ private:
     void Step();
     void Send(TForwardStatus& status);
     void SendAssessment();
+    // Conclusions of examinations name their runs, which need not have gone first.
+    void SendConclusions();
     void Publish(const TForwardStatus& status) const;
     // Other settings are on their way: the step under way stops after its batch.
     bool ChangeComing() const { return FChangesSent != FChangesTaken; }

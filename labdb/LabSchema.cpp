@@ -4,6 +4,7 @@
 #include <array>
 
 #include "FirstRunsSql.h"
+#include "LabConclusionSchema.h"
 #include "LabFactsSql.h"
 #include "LabNormStrataSchema.h"
 #include "RunStensSchema.h"
@@ -371,7 +372,7 @@ std::span<const TMigration> LabMigrations()
              "DROP INDEX runs_subject_part",
          }},
         {4, AssessmentStatements() + RunStensStatements()},
-        {5, SubjectFactsStatements() + LabFactsIndexes() + LabNormStrataStatements()},
+        {5, SubjectFactsStatements() + LabFactsIndexes() + LabNormStrataStatements() + LabConclusionStatements()},
     }};
     return migrations;
 }

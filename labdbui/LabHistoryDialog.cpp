@@ -1,5 +1,6 @@
 #include "LabHistoryDialog.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -103,6 +104,12 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     ButtonZapiszExcel = FActions.ZapiszExcel;
     ButtonPrzebieg = FActions.Przebieg;
     ButtonZamknij = FActions.Zamknij;
+    ActionKarta = new QAction("Karta badania…", Table);
+    ActionKarta->setObjectName("ActionKarta");
+    ActionKarta->setToolTip("Karta badania: wszystkie badania tej osoby z tego dnia na wszystkich stacjach, z "
+                            "wnioskami");
+    Table->addAction(ActionKarta);
+    Table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Message = WrappingLabel(this, "Message");
     Message->setStyleSheet("color: darkred");
     Message->hide();
@@ -144,6 +151,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     connect(ButtonZapisz, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszClick));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::DrukujClick));
     connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::ZapiszExcelClick));
+    connect(ActionKarta, &QAction::triggered, this, guarded(&TLabHistoryDialog::KartaClick));
     connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded(&TLabHistoryDialog::PrzebiegClick));
     connect(Table, &QTableView::doubleClicked, this, guarded(&TLabHistoryDialog::PokazClick));
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -311,6 +319,7 @@ void TLabHistoryDialog::ShowPlace(const TLabHistory& history)
 void TLabHistoryDialog::UpdateButtons()
 {
     EnableRunActions(FActions, !SelectedRuns().empty());
+    ActionKarta->setEnabled(CurrentRow(Table, FSorted) >= 0);
     const bool shown = Message->isHidden() && FModel->rowCount() > 0;
     ButtonNowsze->setEnabled(shown && FHasNewer);
     ButtonStarsze->setEnabled(shown && FHasOlder);
@@ -415,4 +424,18 @@ void TLabHistoryDialog::PrzebiegClick()
     const int row = CurrentRow(Table, FSorted);
     if (row >= 0)
         FJournal.Progress->ShowProgress(FModel->Row(row).Run.Subject, FJournal.Progress->WidestSource());
+}
+
+// The examination at every station: what the sheet needs of the run is in its row.
+void TLabHistoryDialog::KartaClick()
+{
+    const int row = CurrentRow(Table, FSorted);
+    if (row < 0)
+        return;
+    TJournalRun run;
+    run.Station = FModel->Row(row).Key().Station;
+    run.Run = FModel->Row(row).Key().Run;
+    run.Subject = FModel->Row(row).Run.Subject;
+    run.RecordedAt = FModel->Row(row).Run.RecordedAt;
+    FJournal.ShowExamination(run, true);
 }

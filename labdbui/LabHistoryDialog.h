@@ -12,6 +12,7 @@
 #include "LabSettings.h"
 #include "RunActions.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +29,9 @@ class TWindowJournal;
 // first, filtered by station, subject code and the subject's age, sex and group on the
 // server, a page at a time ("Nowsze",
 // "Starsze"); "Pokaż", "Zapisz wyniki jako…", "Zapisz jako Excel…", "Drukuj…" and
-// "Przebieg badanego…" work on them as the local history does on local runs. All reading is done by the worker; the window goes on
-// meanwhile.
+// "Przebieg badanego…" work on them as the local history does on local runs, and the
+// runs' context menu opens the sheet of a run's examination at every station ("Karta
+// badania…"). All reading is done by the worker; the window goes on meanwhile.
 class TLabHistoryDialog : public QDialog {
 public:
     static constexpr int PageSize = 500;
@@ -60,6 +62,8 @@ public:
     QPushButton* ButtonZapiszExcel;
     QPushButton* ButtonPrzebieg;
     QPushButton* ButtonZamknij;
+    // The runs' context menu: "Karta badania…" of the current run.
+    QAction* ActionKarta;
     QLabel* Message;
     QLabel* Status;
 
@@ -80,6 +84,7 @@ private:
     void DrukujClick();
     void ZapiszExcelClick();
     void PrzebiegClick();
+    void KartaClick();
 
     TLabSettings FSettings;
     TLabWorker& FWorker;

@@ -11,6 +11,7 @@
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "LabDatabaseDialog.h"
+#include "LabExaminationSource.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
 #include "LabKnownFacts.h"
@@ -157,6 +158,13 @@ void TWindowLabDb::Kept()
 {
     if (FForwarder)
         FForwarder->Nudge();
+}
+
+std::optional<TExaminationSource> TWindowLabDb::ExaminationSource()
+{
+    if (!FSettings.IsConfigured())
+        return std::nullopt;
+    return LabExaminationSource([this] { return FSettings; }, [this]() -> TLabWorker& { return Worker(); });
 }
 
 TLabHistoryDialog* TWindowLabDb::LabHistory() const

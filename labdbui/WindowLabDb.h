@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
+#include "ExaminationSource.h"
 #include "ForwardStatus.h"
 #include "LabSettings.h"
 #include "RunScorer.h"
@@ -37,6 +39,9 @@ public:
     TBoardWindow* Board() const;
     // What tells the laboratory this station's state; null without a database set.
     TStationReporter* Reporter() const { return FReporter.get(); }
+
+    // The laboratory's examinations, at every station, while its address is set.
+    std::optional<TExaminationSource> ExaminationSource();
 
     bool IsConfigured() const override { return FSettings.IsConfigured(); }
     void GroupCounts(const TGroupQuery& query, TAnswer answer) override;

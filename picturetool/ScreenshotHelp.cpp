@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "AboutProgram.h"
+#include "ExaminationWindow.h"
 #include "HelpSection.h"
 #include "HistoryDialog.h"
 #include "ManualBrowser.h"
@@ -123,6 +124,12 @@ bool SaveJournalWindows(TForm1& window, const QDir& folder)
     QApplication::processEvents();
     saved = SaveWithManual(window, window.findChild<TProgressWindow*>("ProgressWindow"), folder, "progress") && saved;
     window.findChild<TProgressWindow*>("ProgressWindow")->close();
+    run->ButtonKarta->click();
+    QApplication::processEvents();
+    auto* sheet = window.findChild<TExaminationWindow*>("ExaminationWindow");
+    saved = SaveWithManual(window, sheet, folder, "examination") && saved;
+    if (sheet)
+        sheet->close();
     run->close();
     history->close();
     return saved;

@@ -13,8 +13,9 @@
 // named in VELMORA_PORTS, and saves the journal's record of that run as "Zapisz jako Excel…" makes it into
 // velmora-run.xlsx; with the window argument "test" it fills the table with demonstration data instead.
 // With --progress it renders "Przebieg badanego" and "Zestawienie…" of a demonstration journal, in a data
-// and configuration folder of its own, into velmora-subject-progress.png and velmora-summary.png, and
-// nothing else. With --f1 it presses F1 in every window and dialog that has a section of the manual, opened
+// and configuration folder of its own, into velmora-subject-progress.png and velmora-summary.png, and its
+// subject's "Karta badania" of a day with a retest into velmora-examination.png and, printed,
+// velmora-examination.pdf, and nothing else. With --f1 it presses F1 in every window and dialog that has a section of the manual, opened
 // on the same demonstration journal, and saves each beside the manual as F1 opened it, into
 // f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
 
@@ -42,6 +43,7 @@
 #include "NormsDialog.h"
 #include "ReassessDialog.h"
 #include "RunReport.h"
+#include "ScreenshotExamination.h"
 #include "ScreenshotHelp.h"
 #include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
@@ -154,15 +156,15 @@ int main(int argc, char** argv)
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(demonstration.filePath("config")));
         qunsetenv("VELMORA_DATABASE");
         FillDemonstrationJournal(TJournal::DefaultPath());
-        if (help)
-            BecomeDemonstrationStation();
+        // Its runs are the station's own, and so is the sheet's conclusion.
+        BecomeDemonstrationStation();
     }
 
     TForm1 window(arguments);
     window.show();
     application.processEvents();
     if (progress)
-        return SaveProgressPictures(window, folder) ? 0 : 1;
+        return SaveProgressPictures(window, folder) && SaveExaminationPictures(window, folder) ? 0 : 1;
     if (help)
         return SaveHelpPictures(window, folder) ? 0 : 1;
     if (run && !DoRun(window))

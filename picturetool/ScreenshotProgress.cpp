@@ -114,12 +114,15 @@ void FillDemonstrationJournal(const QString& path)
     std::mt19937 random(17);
     // The subject, about monthly for a year, with a retest on one day.
     const QDateTime first(QDate(2024, 4, 8), QTime(9, 15));
+    const TSubjectFacts driver{45, TSex::Male, "kierowcy zawodowi"};
     for (int month = 0; month < 12; ++month) {
         TJournalRun run = DemonstrationRun(Subject, first.addMonths(month).addDays(month * 3 % 11), 58 - 2 * month,
                                            random);
+        run.Facts = driver;
         record(run);
         if (month == 7) {
             TJournalRun retest = DemonstrationRun(Subject, run.RecordedAt.addSecs(3600), 46, random);
+            retest.Facts = driver;
             record(retest);
         }
     }

@@ -91,6 +91,8 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     ButtonUwaga = Button(this, "ButtonUwaga", "Uwaga…");
     ButtonPrzebieg = Button(this, "ButtonPrzebieg", "Przebieg badanego…");
     ButtonPrzebieg->setToolTip("Pokazuje wszystkie badania osoby o tym kodzie: wykres miary w czasie i tabelę");
+    ButtonKarta = Button(this, "ButtonKarta", "Karta badania…");
+    ButtonKarta->setToolTip("Karta badania: wszystkie badania tej osoby z tego dnia na jednej stronie, z wnioskami");
     ButtonZamknij = Button(this, "ButtonZamknij", "Zamknij");
     ButtonUwaga->setEnabled(FCommands.MayAttachNote && FCommands.MayAttachNote(run));
     ButtonUwaga->setToolTip(ButtonUwaga->isEnabled() ? QString("Dołącza uwagę do badania")
@@ -109,6 +111,7 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     buttons->addWidget(ButtonKopiuj);
     buttons->addWidget(ButtonUwaga);
     buttons->addWidget(ButtonPrzebieg);
+    buttons->addWidget(ButtonKarta);
     buttons->addStretch(1);
     buttons->addWidget(ButtonZamknij);
     auto* layout = new QVBoxLayout(this);
@@ -125,6 +128,7 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     connect(ButtonZapiszExcel, &QPushButton::clicked, this, guarded([this] { FCommands.SaveExcel(FRun, this); }));
     connect(ButtonDrukuj, &QPushButton::clicked, this, guarded([this] { FCommands.Print(FRun, this); }));
     connect(ButtonPrzebieg, &QPushButton::clicked, this, guarded([this] { FCommands.ShowProgress(FRun); }));
+    connect(ButtonKarta, &QPushButton::clicked, this, guarded([this] { FCommands.ShowExamination(FRun); }));
     connect(ButtonKopiuj, &QPushButton::clicked, this,
             guarded([this] { QGuiApplication::clipboard()->setText(TableText()); }));
     connect(ButtonUwaga, &QPushButton::clicked, this, guarded([this] {

@@ -29,12 +29,14 @@ struct TRunCommands {
     std::function<void(const TJournalRun&, QWidget*)> SaveExcel;
     // "Przebieg badanego…": every run of the run's subject.
     std::function<void(const TJournalRun&)> ShowProgress;
+    // "Karta badania…": the sheet of the examination the run belongs to.
+    std::function<void(const TJournalRun&)> ShowExamination;
 };
 
 // One stored run in a window of its own, beside the main window and never in it: which
 // run it is (title and header), its figures, its table of times and its chart, drawn as
 // the main window draws a run that has just arrived, and its own Zapisz, Zapisz jako
-// Excel, Drukuj, Kopiuj tabelę and Przebieg badanego. Closing it deletes it.
+// Excel, Drukuj, Kopiuj tabelę, Przebieg badanego and Karta badania. Closing it deletes it.
 class TRunWindow : public QWidget {
 public:
     // run: one with results.
@@ -63,6 +65,7 @@ public:
     QPushButton* ButtonKopiuj;
     QPushButton* ButtonUwaga;
     QPushButton* ButtonPrzebieg;
+    QPushButton* ButtonKarta;
     QPushButton* ButtonZamknij;
 
 private:

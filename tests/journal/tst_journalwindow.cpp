@@ -314,7 +314,7 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
     QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Pracownia… ", "Zestawienie… ",
-                                 "-", "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ",
+                                 "Karta badania… Ctrl+K", "-", "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ",
                                  "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C", "-",
                                  "Otwórz folder wyników ", "Operator… ", "-", "Baza laboratorium… ", "-", "Normy… "}));
     // The board needs the laboratory database, which this console has not.
@@ -890,7 +890,8 @@ void TestJournalWindow::correctionsAndNotesFromHistoryAndRunWindow()
     // Another station's run is that station's to annotate.
     TJournalRun foreign = window->Run();
     foreign.Station = "lab-2";
-    TRunWindow other(foreign, {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}, {}},
+    TRunWindow other(foreign,
+                     {{}, {}, {}, [](const TJournalRun& run) { return run.Station == "lab-1"; }, {}, {}, {}, {}},
                      nullptr);
     QVERIFY(!other.ButtonUwaga->isEnabled());
 }

@@ -27,12 +27,14 @@
 #include "ForwardStatus.h"
 #include "HistoryDialog.h"
 #include "Journal.h"
+#include "JournalExamination.h"
 #include "JournalNorms.h"
 #include "JournalScorings.h"
 #include "LabAddress.h"
 #include "LabDatabase.h"
 #include "LabDatabaseDialog.h"
 #include "LabDbError.h"
+#include "LabExamination.h"
 #include "LabEncryption.h"
 #include "LabForwarder.h"
 #include "LabHistoryDialog.h"
@@ -90,6 +92,7 @@ private slots:
     void migratesALaboratoryOfVersion1();
     void correctionsReachTheLaboratory();
     void stationRoleWithTheHandbooksGrants();
+    void conclusionsReachTheLaboratory();
     void analysisExamplesForAReader();
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
@@ -990,8 +993,56 @@ void TestLabDb::correctionsReachTheLaboratory()
     QCOMPARE(LabLastFactsOf(database, "K-010"), std::nullopt);
 }
 
-// The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
-// on two stations' runs.
+// A conclusion goes as a correction does, after the runs; one written at a station of
+// another station's run (from the laboratory's sheet) names that run.
+void TestLabDb::conclusionsReachTheLaboratory()
+{
+    for (const QString name : {"A", "B"}) {
+        TStation& station = AddStation(name);
+        Record(station.Journal, 2, "K-001");
+        Start(station);
+        QTRY_VERIFY_WITH_TIMEOUT(AllSent(station), Patience);
+    }
+    TJournalRun runOfA;
+    runOfA.Station = "A";
+    runOfA.Run = 1;
+    {
+        TJournal b(FStations[1]->Journal);
+        KeepConclusion(b, runOfA, "Bez przeciwwskazań.", "Łucja", "B");
+        TJournal a(FStations[0]->Journal);
+        TJournalRun own = runOfA;
+        own.Run = 2;
+        KeepConclusion(a, own, "Wstępne.", "ola", "A");
+        KeepConclusion(a, own, "Wstępne;\npo rozmowie: bez przeciwwskazań.", "ola", "A");
+    }
+    for (const auto& station : FStations)
+        station->Forwarder->Nudge();
+    QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT station, local_id, run_station, local_run, text, operator FROM conclusions"
+                                  " ORDER BY station, local_id"),
+                              (QList<QStringList>{{"A", "1", "A", "2", "Wstępne.", "ola"},
+                                                  {"A", "2", "A", "2", "Wstępne;\npo rozmowie: bez przeciwwskazań.",
+                                                   "ola"},
+                                                  {"B", "1", "A", "1", "Bez przeciwwskazań.", "Łucja"}}),
+                              Patience);
+    // Sent again (an acknowledgement lost), a conclusion is kept once.
+    QCOMPARE(Local(FStations[0]->Journal, "DELETE FROM forwarded_conclusions"), QList<QStringList>{});
+    FStations[0]->Forwarder->Nudge();
+    QTRY_VERIFY_WITH_TIMEOUT(Local(FStations[0]->Journal, "SELECT count(*) FROM forwarded_conclusions") ==
+                                 (QList<QStringList>{{"2"}}),
+                             Patience);
+    QCOMPARE(Lab("SELECT count(*) FROM conclusions"), QList<QStringList>{{"3"}});
+    // The laboratory keeps them as written.
+    for (const QString sql : {"UPDATE conclusions SET text = 'inne'", "DELETE FROM conclusions"})
+        QCOMPARE(Lab(sql).value(0).value(0), QString("<error>"));
+    TLabDatabase database(TLabAddress::Parse(TestLabServer::Uri()));
+    database.Open();
+    const std::vector<TConclusion> conclusions =
+        LabExaminationOf(database, "K-001", QDate::currentDate()).Conclusions;
+    QCOMPARE(conclusions.size(), std::size_t(3));
+    QCOMPARE(conclusions.back().Station, QString("A"));
+    QCOMPARE(conclusions.back().Id, qint64(2));
+}
+
 // A station may connect with a role that can only read, add and correct, as the
 // administrator's handbook sets one up: its grants are enough for all a station sends.
 void TestLabDb::stationRoleWithTheHandbooksGrants()
@@ -1049,6 +1100,8 @@ void TestLabDb::stationRoleWithTheHandbooksGrants()
     QCOMPARE(Lab("SELECT count(*) FROM scorings"), QList<QStringList>{{"1"}});
 }
 
+// The guide's grants and example queries (docs/lab-analysis.sql), run as the read-only role
+// on two stations' runs.
 void TestLabDb::analysisExamplesForAReader()
 {
     const QList<std::tuple<QString, QString, int, int, int>> runs{

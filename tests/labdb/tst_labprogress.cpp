@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -8,13 +9,17 @@
 #include <tuple>
 
 #include "AppTestMain.h"
+#include "ExaminationWindow.h"
 #include "ForwardQueue.h"
 #include "Journal.h"
+#include "JournalExamination.h"
 #include "JournalMeasuredRuns.h"
 #include "JournalScorings.h"
 #include "LabAddress.h"
 #include "LabAssessment.h"
 #include "LabDatabase.h"
+#include "LabExamination.h"
+#include "LabExaminationSource.h"
 #include "LabMeasuredRuns.h"
 #include "LabRunSource.h"
 #include "LabWorker.h"
@@ -36,6 +41,7 @@ private slots:
     void groupRunsAsTheJournalsGiveThem_data();
     void groupRunsAsTheJournalsGiveThem();
     void windowReadsTheLaboratory();
+    void examinationAtEveryStation();
 
 private:
     struct TStation {
@@ -46,7 +52,7 @@ private:
     // Records the runs into the station's journal.
     void Record(TStation& station, const std::vector<TestRunPlan>& plans);
     // Everything the station's journal has that the laboratory has not: runs,
-    // corrections, scorings.
+    // corrections, scorings, conclusions.
     void Forward(TStation& station);
     // What both journals give, oldest first, as the laboratory orders them.
     std::vector<TMeasuredRun> BothJournals(const std::function<std::vector<TMeasuredRun>(TJournal&)>& read);
@@ -87,7 +93,7 @@ void TestLabProgress::init()
     FLab = std::make_unique<TLabDatabase>(TLabAddress::Parse(TestLabServer::Uri()));
     FLab->Open();
     FLab->Work([](const QSqlDatabase& database) {
-        QSqlQuery(database).exec("TRUNCATE scores, scorings, first_runs, corrections, stimuli, runs");
+        QSqlQuery(database).exec("TRUNCATE scores, scorings, first_runs, corrections, conclusions, stimuli, runs");
     });
     FFirst = {"stacja-1", std::make_unique<TJournal>(FDir->filePath("1/wyniki.sqlite")), {}};
     FSecond = {"stacja-2", std::make_unique<TJournal>(FDir->filePath("2/wyniki.sqlite")), {}};
@@ -137,6 +143,9 @@ void TestLabProgress::Forward(TStation& station)
     const std::vector<TForwardedScoring> scorings = queue.NextScorings(100);
     TLabAssessment(*FLab).StoreScorings(station.Name, scorings);
     queue.AcknowledgeScorings(scorings);
+    const std::vector<TConclusion> conclusions = queue.NextConclusions(100);
+    StoreConclusions(*FLab, station.Name, conclusions);
+    queue.AcknowledgeConclusions(conclusions);
 }
 
 std::vector<TMeasuredRun> TestLabProgress::BothJournals(const std::function<std::vector<TMeasuredRun>(TJournal&)>& read)
@@ -240,6 +249,69 @@ void TestLabProgress::windowReadsTheLaboratory()
                            nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(unread.Shown->text().startsWith("Nie można odczytać badań: "), Patience);
     QCOMPARE(unread.Table->rowCount(), 0);
+}
+
+// A subject's runs of one day at both stations on one sheet, with a conclusion one
+// station wrote of the other's run.
+void TestLabProgress::examinationAtEveryStation()
+{
+    Record(FFirst, {TestRunPlan().Subject("K-001").At(At(2, 10, 15)).Settings(TestSettings(2, 49))});
+    Record(FSecond, {TestRunPlan().Subject("k-001").At(At(2, 10, 12))});
+    // Scored twice: the newer scoring is the run's.
+    TRunScoring scoring;
+    scoring.Group = TRunScoring::TGroupSource::Laboratory;
+    scoring.ScoredAt = At(2, 10, 16);
+    scoring.Operator = "ola";
+    scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 3, 10.0, 41}};
+    TJournalScorings(*FFirst.Journal).Record(FFirst.Runs.back(), scoring);
+    scoring.Scores = {{TMeasure::Bledy, 10700, TScoreOutcome::Scored, 9, 95.0, 41},
+                      {TMeasure::Czas, 25500, TScoreOutcome::Scored, 4, 20.0, 41}};
+    TJournalScorings(*FFirst.Journal).Record(FFirst.Runs.back(), scoring);
+    Forward(FFirst);
+    Forward(FSecond);
+    const QDate day(2025, 2, 10);
+    const std::vector<TJournalRun> runs = LabExaminationOf(*FLab, " K-001", day).Runs;
+    QStringList keys;
+    for (const TJournalRun& run : runs)
+        keys << QString("%1/%2").arg(run.Station).arg(run.Run);
+    // Neither the other day's runs of the subject nor another subject's.
+    QCOMPARE(keys, (QStringList{"stacja-1/2", "stacja-2/3", "stacja-1/5"}));
+    // Each with its newest scoring, as a run loaded whole has it.
+    for (const TJournalRun& run : runs)
+        QCOMPARE(run.Scoring.has_value(), FLab->Load(std::vector<TLabRunKey>{{run.Station, run.Run}})
+                                              .front()
+                                              .Scoring.has_value());
+    QCOMPARE(runs[0].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 2}}).front().Scoring->Scores);
+    QCOMPARE(runs[2].Scoring->Scores.size(), std::size_t(2));
+    QCOMPARE(runs[2].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 5}}).front().Scoring->Scores);
+    QVERIFY(!runs[1].Scoring);
+    QCOMPARE(runs[0].Results, FFirst.Journal->Load(std::vector<qint64>{2}).front().Results);
+    QCOMPARE(runs[1].Operator, QString("ola"));
+
+    // Written at the second station, of the examination's first run, the first
+    // station's.
+    KeepConclusion(*FSecond.Journal, runs[0], "Bez przeciwwskazań.", "Łucja", "stacja-2");
+    Forward(FSecond);
+    const std::vector<TConclusion> conclusions = LabExaminationOf(*FLab, "K-001", day).Conclusions;
+    QCOMPARE(conclusions.size(), std::size_t(1));
+    QCOMPARE(conclusions[0].Station, QString("stacja-2"));
+    QCOMPARE(conclusions[0].RunStation, QString("stacja-1"));
+    QCOMPARE(conclusions[0].Text, QString("Bez przeciwwskazań."));
+
+    // The sheet reads it all through the worker.
+    QObject receiver;
+    TLabWorker worker(&receiver);
+    TLabSettings settings;
+    settings.SavedUri = TestLabServer::Uri();
+    TExaminationServices services{
+        LabExaminationSource([settings] { return settings; }, [&worker]() -> TLabWorker& { return worker; }), {}, {},
+        {}};
+    TExaminationWindow window(services, {"k-001", day, ""}, nullptr);
+    QTRY_COMPARE(window.Shown->text(), QString("badań: 3"));
+    QVERIFY(window.Facts->text().contains("Stacje: stacja-1, stacja-2"));
+    QCOMPARE(window.Sheet().Runs[1].Name, QString("stacja-2 nr 3"));
+    QCOMPARE(window.Conclusion->toPlainText(), QString("Bez przeciwwskazań."));
+    QVERIFY(window.ConclusionMade->text().endsWith(", operator Łucja, stacja stacja-2"));
 }
 
 VELMORA_APP_TEST_MAIN(TestLabProgress)
