@@ -44,3 +44,12 @@ TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab)
 {
     return lab;
 }
+
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb* lab)
+{
+    return {[lab] { return lab->IsConfigured(); },
+            [lab](TLaboratoryThresholds::TAnswer answer) { lab->ReadThresholds(std::move(answer)); },
+            [lab](const TValidityThresholds& thresholds, TLaboratoryThresholds::TAnswer answer) {
+                lab->SaveThresholds(thresholds, std::move(answer));
+            }};
+}

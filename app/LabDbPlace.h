@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AboutFacts.h"
+#include "LaboratoryThresholds.h"
 
 class QWidget;
 class TLaboratoryGroup;
@@ -30,3 +31,6 @@ int RunBoard(const QStringList& arguments);
 
 // The laboratory's part in scoring; null in a build without the database.
 TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab);
+// The laboratory's thresholds of whether a run can be trusted; none in a build without
+// the database.
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb* lab);

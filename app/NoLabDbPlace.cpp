@@ -53,3 +53,8 @@ TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb*)
 {
     return nullptr;
 }
+
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb*)
+{
+    return {};
+}

@@ -20,6 +20,7 @@
 #include "WindowAssessment.h"
 #include "WindowHelp.h"
 #include "WindowJournal.h"
+#include "WindowThresholds.h"
 
 TForm1* Form1 = nullptr;
 
@@ -341,6 +342,8 @@ void TForm1::FormCreate()
     FLabDb = MakeLabDb(this, *FSession, FJournal);
     FAssessment = new TWindowAssessment(this, *FSession, FJournal);
     FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
+    FThresholds = new TWindowThresholds(this, *FSession, FJournal, FAssessment->ActionNormy,
+                                        LaboratoryThresholdsOf(FLabDb));
     FHelp = new TWindowHelp(this);
     FAbout = new TWindowAbout(*this);
     FHelp->MenuPomoc->addSeparator();

@@ -30,6 +30,7 @@ class TWindowAbout;
 class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
+class TWindowThresholds;
 
 // The console's one window: the navigation column, the three pages lying on one
 // another (control, detailed results, chart) and the waiting indicator. Its controls
@@ -51,6 +52,7 @@ public:
     // Only in a build with the laboratory database.
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAssessment& Assessment() { return *FAssessment; }
+    TWindowThresholds& Thresholds() { return *FThresholds; }
     TWindowAbout& About() { return *FAbout; }
     TWindowHelp& Help() { return *FHelp; }
 
@@ -225,6 +227,8 @@ private:
     TWindowLabDb* FLabDb = nullptr;
     // Norms and scores: "Normy…", the scoring of every run recorded; a child of the window.
     TWindowAssessment* FAssessment = nullptr;
+    // "Progi wiarygodności…"; a child of the window.
+    TWindowThresholds* FThresholds = nullptr;
     // "O programie"; a child of the window.
     TWindowAbout* FAbout = nullptr;
     // The manuals: the menu "Pomoc" and F1; a child of the window.

@@ -26,4 +26,10 @@ struct THistoryRow {
     // The sten of the programme's main measure in the run's newest scoring.
     std::optional<int> Sten;
     TSubjectFacts Facts;
+    // Whether the run was judged whether it can be trusted, and the words of the reasons
+    // it is doubtful for ("…; …"): empty when it can be trusted.
+    bool Judged = false;
+    QString DoubtReasons;
+
+    bool Doubtful() const { return !DoubtReasons.isEmpty(); }
 };

@@ -9,6 +9,7 @@
 #include "FirstRunsSql.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
+#include "ValiditySchema.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements()},
+        {5, SubjectFactsStatements() + ValidityStatements(), JudgeRecordedRuns},
     }};
     return migrations;
 }

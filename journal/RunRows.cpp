@@ -40,6 +40,15 @@ QString MainSten(TStoreDialect dialect)
            measure + ")";
 }
 
+// The words of the reasons the run is doubtful for: empty when it can be trusted, NULL
+// when it was never judged.
+QString DoubtReasons(TStoreDialect dialect)
+{
+    return dialect == TStoreDialect::Journal
+               ? "(SELECT v.reasons FROM validity v WHERE v.run = runs.run)"
+               : "(SELECT v.reasons FROM validity v WHERE v.station = runs.station AND v.local_run = runs.local_run)";
+}
+
 }  // namespace
 
 QVariant OptionalValue(const std::optional<int>& value)
@@ -101,7 +110,8 @@ TJournalRun ReadRun(const QSqlQuery& query)
 QString HistoryColumns(TStoreDialect dialect)
 {
     return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
-           " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group";
+           " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group, " +
+           DoubtReasons(dialect);
 }
 
 
@@ -129,6 +139,8 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     row.Operator = query.value(first + 11).toString();
     row.Sten = optionalInt(12);
     row.Facts = FactsFromColumns(query.value(first + 13), query.value(first + 14), query.value(first + 15));
+    row.Judged = !query.value(first + 16).isNull();
+    row.DoubtReasons = query.value(first + 16).toString();
     return row;
 }
 

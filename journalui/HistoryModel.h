@@ -8,7 +8,9 @@
 // The journal's runs as the history lists them, in the order given (newest first).
 class THistoryModel : public QAbstractTableModel {
 public:
-    enum TColumn { Number, Date, Subject, Programme, Count, Correct, Errors, Mean, Sten, Operator, Status, ColumnCount };
+    enum TColumn {
+        Number, Date, Subject, Programme, Count, Correct, Errors, Mean, Sten, Doubt, Operator, Status, ColumnCount
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -11,13 +11,15 @@
 #include "LabAssessment.h"
 #include "LabDatabase.h"
 #include "LabDbError.h"
+#include "LabThresholds.h"
+#include "LabValidity.h"
 #include "WorkerThread.h"
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
-                               QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
-                               const std::atomic<bool>& cancelled)
+                               QObject* receiver, TStatusHandler onStatus, TThresholdsHandler onThresholds,
+                               const std::atomic<int>& changesSent, const std::atomic<bool>& cancelled)
     : FJournalPath(journalPath), FTiming(timing), FReceiver(receiver), FOnStatus(std::move(onStatus)),
-      FChangesSent(changesSent), FCancelled(cancelled), FTimer(new QTimer(this)), FSettings(settings)
+      FOnThresholds(std::move(onThresholds)), FChangesSent(changesSent), FCancelled(cancelled), FTimer(new QTimer(this)), FSettings(settings)
 {
     FTimer->setSingleShot(true);
     FTimer->setTimerType(Qt::PreciseTimer);
@@ -74,6 +76,7 @@ void TForwardWorker::Apply()
     FQueue.reset();
     FAddress.reset();
     FAddressProblem.clear();
+    FThresholds.reset();
     FPause = std::chrono::milliseconds::zero();
     if (!FSettings.IsConfigured())
         return;
@@ -179,6 +182,9 @@ void TForwardWorker::Send(TForwardStatus& status)
         FQueue->AcknowledgeCorrections(corrections);
     }
     SendAssessment();
+    // Last: a role not yet granted what they need leaves everything before them working.
+    SendValidity();
+    ReadThresholds();
     status.Waiting = FQueue->WaitingCount();
 }
 
@@ -216,6 +222,32 @@ void TForwardWorker::SendAssessment()
     }
     if (!missing.empty())
         FQueue->AddNormSetCopies(laboratory.Sets(missing));
+}
+
+// Each run's validity follows the run; those of runs forwarded before runs were judged
+// come from the journal that judged them when it was brought up to date.
+void TForwardWorker::SendValidity()
+{
+    while (!TWorkerThread::Interrupted() && !ChangeComing()) {
+        const std::vector<TForwardedValidity> judged = FQueue->NextValidity(FTiming.Batch);
+        if (judged.empty())
+            break;
+        StoreValidity(*FDatabase, FSettings.Station, judged);
+        FQueue->AcknowledgeValidity(judged);
+    }
+}
+
+// The thresholds the station's next runs are judged with; the window keeps them for when
+// the laboratory is away.
+void TForwardWorker::ReadThresholds()
+{
+    if (!FOnThresholds || TWorkerThread::Interrupted() || ChangeComing())
+        return;
+    const TValidityThresholds found = ReadLabThresholds(*FDatabase);
+    if (FThresholds == found)
+        return;
+    FThresholds = found;
+    HandOver(FReceiver, [handler = FOnThresholds, target = FAddress->Target(), found] { handler(target, found); });
 }
 
 void TForwardWorker::Publish(const TForwardStatus& status) const

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "FirstRunsSql.h"
+#include "LabValiditySchema.h"
 #include "RunStensSchema.h"
 
 namespace {
@@ -369,7 +370,7 @@ std::span<const TMigration> LabMigrations()
              "DROP INDEX runs_subject_part",
          }},
         {4, AssessmentStatements() + RunStensStatements()},
-        {5, SubjectFactsStatements()},
+        {5, SubjectFactsStatements() + LabValidityStatements()},
     }};
     return migrations;
 }

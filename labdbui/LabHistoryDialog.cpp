@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 55, 50, 62, 45, 72, 40, 80, 240};
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 55, 50, 62, 45, 72, 40, 20, 80, 240};
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 
@@ -64,7 +64,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
     SetHelpSection(this, "historia-pracowni");
-    resize(1100, 500);
+    resize(1120, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);
     StationFilter = new QComboBox(this);

@@ -1,5 +1,7 @@
 #include "Workbooks.h"
 
+#include <functional>
+
 #include "GroupSummary.h"
 #include "MeasuredRuns.h"
 #include "RunStatistics.h"
@@ -43,10 +45,17 @@ int WriteLines(TSheet& sheet, const TWorkbookLines& lines)
     return row;
 }
 
+// Columns a sheet of runs has after the measures' stens: their names, and what writes a
+// run's (the run's place in the runs given) from a column on.
+struct TMoreColumns {
+    QStringList Names;
+    std::function<void(TSheet& sheet, int row, int first, std::size_t run)> Write;
+};
+
 // From headerRow on: the header and a row per run, under Excel's filter.
-void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs)
+void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs, const TMoreColumns& more = {})
 {
-    const QStringList header = MeasuredRunHeader();
+    const QStringList header = MeasuredRunHeader() + more.Names;
     sheet.Header(headerRow, header);
     int row = headerRow;
     for (const TMeasuredRun& run : runs) {
@@ -73,6 +82,8 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
         }
         for (const TMeasure measure : AllMeasures)
             OptionalWhole(sheet, row, column++, run.Sten(measure));
+        if (more.Write)
+            more.Write(sheet, row, column, std::size_t(row - headerRow - 1));
     }
     sheet.Width(0, 0, 14);
     sheet.Width(2, 2, 19);
@@ -98,6 +109,50 @@ void WriteStimuli(TSheet& sheet, int row, const TJournalRun& run, bool named)
             sheet.Number(row, column, *time / 100.0, TStyle::Hundredths);
         ++row;
     }
+}
+
+// The CSV's columns of whether a run can be trusted (ValidityExportColumns), numbers as
+// numbers; nothing for a run never judged.
+void WriteValidityColumns(TSheet& sheet, int row, int column, const TJournalRun& run)
+{
+    if (!run.Validity)
+        return;
+    const TValidity& validity = run.Validity->Validity;
+    sheet.Number(row, column, run.Validity->Doubtful() ? 1 : 0, TStyle::Whole);
+    sheet.Text(row, column + 1, JoinedReasons(*run.Validity));
+    sheet.Number(row, column + 2, double(validity.Anticipations.size()), TStyle::Whole);
+    sheet.Text(row, column + 3, StimulusList(validity.Anticipations));
+    sheet.Number(row, column + 4, double(validity.Lapses.size()), TStyle::Whole);
+    sheet.Text(row, column + 5, StimulusList(validity.Lapses));
+    if (validity.FirstThirdMean)
+        sheet.Number(row, column + 6, *validity.FirstThirdMean / 100.0, TStyle::Hundredths);
+    if (validity.LastThirdMean)
+        sheet.Number(row, column + 7, *validity.LastThirdMean / 100.0, TStyle::Hundredths);
+    if (validity.ChangeTenths)
+        sheet.Number(row, column + 8, *validity.ChangeTenths / 10.0, TStyle::Hundredths);
+}
+
+// Whether the run can be trusted, a caption and its words a row.
+void WriteValidity(TSheet& sheet, const TJournalRun& run, int& row)
+{
+    const auto line = [&](const QString& caption, const QString& value) {
+        sheet.Text(row, 0, caption, TStyle::Header);
+        sheet.Text(row, 1, value);
+        ++row;
+    };
+    if (!run.Validity) {
+        line("Wiarygodność", "nie oceniono");
+        return;
+    }
+    const TRunValidity& judged = *run.Validity;
+    line("Wiarygodność", VerdictOf(judged));
+    for (const QString& reason : ReasonsOf(judged))
+        line("Powód", reason);
+    line("Antycypacje", AnticipationsText(judged.Validity));
+    line("Zahamowania", LapsesText(judged.Validity));
+    line("Pominięte bodźce", MissedText(judged.Validity));
+    line("Przebieg", CourseOf(judged));
+    line("Progi", ThresholdsText(judged.Thresholds));
 }
 
 void WriteIdentity(TSheet& sheet, const TJournalRun& run, int& row)
@@ -138,6 +193,7 @@ QByteArray RunWorkbook(const TJournalRun& run)
         result.Moment(row, 1, scoring->ScoredAt);
         result.Text(row++, 2, scoring->Operator);
     }
+    WriteValidity(result, run, row);
     ++row;
     result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena"});
     const TMeasuredRun measured = MeasuredRunOf(run);
@@ -176,7 +232,10 @@ QByteArray RunsWorkbook(std::span<const TJournalRun> runs)
         measured.push_back(MeasuredRunOf(run));
     TXlsxBook book;
     TSheet results = book.AddSheet("Wyniki");
-    WriteRunRows(results, 0, measured);
+    WriteRunRows(results, 0, measured,
+                 {ValidityExportColumns(), [&](TSheet& sheet, int row, int first, std::size_t run) {
+                      WriteValidityColumns(sheet, row, first, runs[run]);
+                  }});
     TSheet stimuli = book.AddSheet("Bodźce");
     stimuli.Header(0, {"station", "run", "number", "time_s"});
     int row = 1;
