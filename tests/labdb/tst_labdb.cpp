@@ -1046,9 +1046,10 @@ void TestLabDb::validityAndThresholdsReachTheLaboratory()
     QCOMPARE(Lab(validity), judged);
 
     // As the runs of a journal of before are after it is brought up to date: forwarded,
-    // their validity not.
-    QCOMPARE(Local(station.Journal, "DELETE FROM forwarded_validity"), QList<QStringList>{});
+    // their validity not. The laboratory's first, or a step between the two would find
+    // them there and mark them forwarded again.
     QCOMPARE(Lab("DELETE FROM validity"), QList<QStringList>{});
+    QCOMPARE(Local(station.Journal, "DELETE FROM forwarded_validity"), QList<QStringList>{});
     station.Forwarder->Nudge();
     QTRY_COMPARE_WITH_TIMEOUT(Lab(validity), judged, Patience);
 
