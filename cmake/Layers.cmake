@@ -1,6 +1,8 @@
 # The layers of the console, lowest first. A folder's code includes headers of its own
 # folder and of lower layers only, and a layer's library links only lower layers; folders
-# of one rank know nothing of one another.
+# of one rank know nothing of one another. The picture tool (velmora-screenshot) is no
+# part of the console: it stands above all of it, so it may include any layer and no
+# layer may include it.
 set(VELMORA_LAYERS
   core=0 packaging=0 threads=0
   port=1 results=1 uisupport=1 sim=1 assessment=1
@@ -11,7 +13,8 @@ set(VELMORA_LAYERS
   runwindow=6 progress=6
   journalui=7 boardui=7
   labdbui=8 assessmentui=8
-  app=9)
+  app=9
+  picturetool=10)
 
 function(velmora_layer_rank folder out)
   set(rank "")

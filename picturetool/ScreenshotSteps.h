@@ -1,7 +1,7 @@
 #pragma once
 
 // The steps of velmora-screenshot that its main file shares with the laboratory
-// database's part, which the build decides (app/CMakeLists.txt): ScreenshotLab.cpp
+// database's part, which the build decides (picturetool/CMakeLists.txt): ScreenshotLab.cpp
 // where the build has the database, NoScreenshotLab.cpp where it has none.
 
 #include <functional>
