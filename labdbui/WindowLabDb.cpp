@@ -18,8 +18,8 @@
 #include "LabWorker.h"
 #include "Session.h"
 #include "StationReporter.h"
-#include "WindowJournal.h"
 #include "ValiditySettings.h"
+#include "WindowJournal.h"
 #include "WindowProgress.h"
 
 TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* journal)
