@@ -1044,6 +1044,15 @@ void TestLabDb::validityAndThresholdsReachTheLaboratory()
                              " change_percent, doubtful, reasons, anticipation_stimuli, doubtful_anticipations"
                              " FROM run_validity ORDER BY run";
     QCOMPARE(Lab(validity), judged);
+    // As the laboratory's history opens the run: judged as its station judged it.
+    TLabDatabase owner(TLabAddress::Parse(TestLabServer::Uri()));
+    owner.Open();
+    const std::vector<TJournalRun> loaded = owner.Load(std::vector<TLabRunKey>{{"A", 1}, {"A", 2}});
+    QCOMPARE(loaded.size(), std::size_t(2));
+    TValidityThresholds strict;
+    strict.DoubtfulAnticipations = 2;
+    QVERIFY(loaded[0].Validity && *loaded[0].Validity == JudgeValidity(*loaded[0].Results, strict));
+    QVERIFY(loaded[1].Validity && !loaded[1].Validity->Doubtful());
 
     // As the runs of a journal of before are after it is brought up to date: forwarded,
     // their validity not. The laboratory's first, or a step between the two would find
@@ -1068,8 +1077,6 @@ void TestLabDb::validityAndThresholdsReachTheLaboratory()
                  QString("<error>"));
 
     // From a station's dialog, as its role.
-    TLabDatabase owner(TLabAddress::Parse(TestLabServer::Uri()));
-    owner.Open();
     laboratory.LapseFactor = 3;
     SaveLabThresholds(owner, laboratory, "ola (stacja A)");
     QVERIFY(ReadLabThresholds(owner) == laboratory);
