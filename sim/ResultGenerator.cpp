@@ -93,6 +93,9 @@ TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random
     int nextEarly = 0;
     for (int i = 0; i < count; ++i) {
         auto reaction = Reaction(window, attentive, random);
+        // The random draws stay those of the run without anticipations, so its other
+        // stimuli are what they would have been.
+        const bool drawsKey = reaction.has_value();
         if (nextEarly < early && i == (nextEarly + 1) * count / (early + 1)) {
             reaction = FastestAnticipation + nextEarly % 5;
             ++nextEarly;
@@ -103,7 +106,7 @@ TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random
             continue;
         }
         results.Times.push_back(Pair(*reaction));
-        (wrongKey(random) ? results.ErrorCount : results.CorrectCount) += 1;
+        (drawsKey && wrongKey(random) ? results.ErrorCount : results.CorrectCount) += 1;
     }
     SetSummaryTimes(results);
 
