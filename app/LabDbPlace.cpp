@@ -50,3 +50,12 @@ void JoinExaminations(TWindowLabDb* lab, TWindowExamination& examination)
 {
     examination.SetLaboratory([lab] { return lab->ExaminationSource(); }, [lab] { lab->Kept(); });
 }
+
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb* lab)
+{
+    return {[lab] { return lab->IsConfigured(); },
+            [lab](TLaboratoryThresholds::TAnswer answer) { lab->ReadThresholds(std::move(answer)); },
+            [lab](const TValidityThresholds& thresholds, TLaboratoryThresholds::TAnswer answer) {
+                lab->SaveThresholds(thresholds, std::move(answer));
+            }};
+}

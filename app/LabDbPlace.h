@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AboutFacts.h"
+#include "LaboratoryThresholds.h"
 
 class QWidget;
 class TLaboratoryGroup;
@@ -34,3 +35,7 @@ TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb* lab);
 // The laboratory's examinations in the sheets, and its forwarder told of each conclusion
 // kept; nothing in a build without the database.
 void JoinExaminations(TWindowLabDb* lab, TWindowExamination& examination);
+
+// The laboratory's thresholds of whether a run can be trusted; none in a build without
+// the database.
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb* lab);

@@ -57,3 +57,8 @@ TLaboratoryGroup* LaboratoryGroupOf(TWindowLabDb*)
 void JoinExaminations(TWindowLabDb*, TWindowExamination&)
 {
 }
+
+TLaboratoryThresholds LaboratoryThresholdsOf(TWindowLabDb*)
+{
+    return {};
+}

@@ -21,6 +21,7 @@
 #include "WindowExamination.h"
 #include "WindowHelp.h"
 #include "WindowJournal.h"
+#include "WindowThresholds.h"
 
 TForm1* Form1 = nullptr;
 
@@ -344,6 +345,8 @@ void TForm1::FormCreate()
     FAssessment->SetLaboratory(LaboratoryGroupOf(FLabDb));
     FExamination = new TWindowExamination(*FJournal, *FSession, this);
     JoinExaminations(FLabDb, *FExamination);
+    FThresholds = new TWindowThresholds(this, *FSession, FJournal, FAssessment->ActionNormy,
+                                        LaboratoryThresholdsOf(FLabDb));
     FHelp = new TWindowHelp(this);
     FAbout = new TWindowAbout(*this);
     FHelp->MenuPomoc->addSeparator();

@@ -31,6 +31,7 @@ class TWindowAbout;
 class TWindowHelp;
 class TWindowJournal;
 class TWindowLabDb;
+class TWindowThresholds;
 
 // The console's one window: the navigation column, the three pages lying on one
 // another (control, detailed results, chart) and the waiting indicator. Its controls
@@ -53,6 +54,7 @@ public:
     TWindowLabDb& LabDb() { return *FLabDb; }
     TWindowAssessment& Assessment() { return *FAssessment; }
     TWindowExamination& Examination() { return *FExamination; }
+    TWindowThresholds& Thresholds() { return *FThresholds; }
     TWindowAbout& About() { return *FAbout; }
     TWindowHelp& Help() { return *FHelp; }
 
@@ -228,6 +230,8 @@ private:
     // Norms and scores: "Normy…", the scoring of every run recorded; a child of the window.
     TWindowAssessment* FAssessment = nullptr;
     TWindowExamination* FExamination = nullptr;
+    // "Progi wiarygodności…"; a child of the window.
+    TWindowThresholds* FThresholds = nullptr;
     // "O programie"; a child of the window.
     TWindowAbout* FAbout = nullptr;
     // The manuals: the menu "Pomoc" and F1; a child of the window.

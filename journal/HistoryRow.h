@@ -30,4 +30,10 @@ struct THistoryRow {
     // with.
     bool FactsCorrected = false;
     TSubjectFacts RecordedFacts;
+    // Whether the run was judged whether it can be trusted, and the words of the reasons
+    // it is doubtful for ("…; …"): empty when it can be trusted.
+    bool Judged = false;
+    QString DoubtReasons;
+
+    bool Doubtful() const { return !DoubtReasons.isEmpty(); }
 };

@@ -22,6 +22,7 @@
 #include "RunStatistics.h"
 #include "SqlStatements.h"
 #include "SubjectCode.h"
+#include "ValidityRows.h"
 
 namespace {
 
@@ -340,6 +341,8 @@ void TJournal::Insert(TJournalRun& run)
             stimulus.addBindValue(OptionalValue(StimulusHundredths(pair)));
             Execute(stimulus);
         }
+        if (run.Validity)
+            TValidityWriter(Database(FConnection)).Write(run.Run, *run.Validity);
     });
 }
 
@@ -367,6 +370,7 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
     try {
         QSqlQuery query = Prepare(FConnection, QString("SELECT %1 FROM runs WHERE run = ?").arg(RunColumns()));
         TScoringReader scorings(Database(FConnection), TScoringReader::TKey::NewestOfRun);
+        TValidityReader validity(Database(FConnection));
         for (const qint64 number : runs) {
             query.addBindValue(number);
             Execute(query);
@@ -376,6 +380,7 @@ std::vector<TJournalRun> TJournal::Load(std::span<const qint64> runs)
             run.Run = number;
             query.finish();
             run.Scoring = scorings.Read(number);
+            run.Validity = validity.Read(number);
             loaded.push_back(std::move(run));
         }
     } catch (const TSqlFailure& failure) {

@@ -12,6 +12,7 @@
 #include "NormStrataSchema.h"
 #include "RunRows.h"
 #include "SqlStatements.h"
+#include "ValiditySchema.h"
 
 namespace {
 
@@ -290,7 +291,9 @@ std::span<const TMigration> JournalMigrations()
          FigureStatements("ALTER TABLE runs DROP COLUMN %1") +
              FigureStatements("ALTER TABLE runs RENAME COLUMN %1_cs TO %1")},
         {4, AssessmentStatements()},
-        {5, SubjectFactsStatements() + JournalFactsIndexes() + NormStrataStatements() + ConclusionStatements()},
+        {5, SubjectFactsStatements() + JournalFactsIndexes() + NormStrataStatements() + ConclusionStatements() +
+                ValidityStatements(),
+         JudgeRecordedRuns},
     }};
     return migrations;
 }

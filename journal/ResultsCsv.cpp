@@ -118,6 +118,25 @@ QStringList ScoreFields(const TJournalRun& run)
     return fields;
 }
 
+// At the very end: whether the run can be trusted, as it was judged when recorded; empty
+// for a run never judged.
+QStringList ValidityFields(const TJournalRun& run)
+{
+    if (!run.Validity)
+        return QStringList(ValidityExportColumns().size(), QString());
+    const TValidity& validity = run.Validity->Validity;
+    return {run.Validity->Doubtful() ? "1" : "0",
+            CsvField(JoinedReasons(*run.Validity)),
+            QString::number(validity.Anticipations.size()),
+            CsvField(StimulusList(validity.Anticipations)),
+            QString::number(validity.Lapses.size()),
+            CsvField(StimulusList(validity.Lapses)),
+            Seconds(validity.FirstThirdMean, 4),
+            Seconds(validity.LastThirdMean, 4),
+            // Tenths of a percent, as the words round them: 12,5.
+            validity.ChangeTenths ? CsvDecimal(*validity.ChangeTenths * 10.0, 1) : QString()};
+}
+
 }  // namespace
 
 QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
@@ -143,14 +162,14 @@ QByteArray ResultsCsv(std::span<const TJournalRun> runs, TCsvLayout layout)
     QStringList header = RunColumns + FigureColumns;
     for (std::size_t i = 1; i <= columns; ++i)
         header << QString("t%1").arg(i);
-    AddCsvLine(csv, header + ScoreColumns());
+    AddCsvLine(csv, header + ScoreColumns() + ValidityExportColumns());
 
     for (const TJournalRun& run : runs) {
         QStringList fields = RunFields(run) + FigureFields(run);
         const std::size_t count = run.Results ? run.Results->Times.size() : 0;
         for (std::size_t i = 0; i < columns; ++i)
             fields << (i < count ? Seconds(StimulusHundredths(run.Results->Times[i])) : QString());
-        AddCsvLine(csv, fields + ScoreFields(run));
+        AddCsvLine(csv, fields + ScoreFields(run) + ValidityFields(run));
     }
     return csv;
 }

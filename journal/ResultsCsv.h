@@ -10,7 +10,7 @@
 // and R. Times are in seconds; a time that is not there is an empty field. The
 // columns are listed in README.
 enum class TCsvLayout {
-    PerRun,       // one row per run, its stimulus times in columns t1 ... tN, then its scores
+    PerRun,       // one row per run, its stimulus times in columns t1 ... tN, then its scores and validity
     PerStimulus,  // one row per stimulus ("long" format)
 };
 

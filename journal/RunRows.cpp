@@ -48,6 +48,14 @@ QString RecordedFact(TStoreDialect dialect, const QString& field)
                                                           : "k.station = runs.station AND k.local_run = runs.local_run"
                                                             " ORDER BY k.local_id";
     return QString("(SELECT coalesce(k.old, '') FROM corrections k WHERE k.field = '%1' AND %2 LIMIT 1)").arg(field, run);
+
+// The words of the reasons the run is doubtful for: empty when it can be trusted, NULL
+// when it was never judged.
+QString DoubtReasons(TStoreDialect dialect)
+{
+    return dialect == TStoreDialect::Journal
+               ? "(SELECT v.reasons FROM validity v WHERE v.run = runs.run)"
+               : "(SELECT v.reasons FROM validity v WHERE v.station = runs.station AND v.local_run = runs.local_run)";
 }
 
 }  // namespace
@@ -113,7 +121,7 @@ QString HistoryColumns(TStoreDialect dialect)
     return "recorded_at, subject, programme, answered + missed, correct, errors, mean, status,"
            " original_subject, note, operator, " + MainSten(dialect) + ", age, sex, subject_group, " +
            RecordedFact(dialect, "age") + ", " + RecordedFact(dialect, "sex") + ", " +
-           RecordedFact(dialect, "subject_group");
+           RecordedFact(dialect, "subject_group") + ", " + DoubtReasons(dialect);
 }
 
 
@@ -148,6 +156,8 @@ THistoryRow ReadHistoryRow(const QSqlQuery& query, int first)
     };
     row.RecordedFacts = FactsFromColumns(recorded(16, query.value(first + 13)), recorded(17, query.value(first + 14)),
                                          recorded(18, query.value(first + 15)));
+    row.Judged = !query.value(first + 19).isNull();
+    row.DoubtReasons = query.value(first + 19).toString();
     return row;
 }
 

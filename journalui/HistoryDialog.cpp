@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 80, 240};
+constexpr int ColumnWidths[THistoryModel::ColumnCount] = {50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 20, 80, 240};
 
 }  // namespace
 
@@ -36,7 +36,7 @@ THistoryDialog::THistoryDialog(TWindowJournal& journal, QWidget* parent)
     setObjectName("HistoryDialog");
     setWindowTitle(QString("Historia wyników – stacja %1").arg(journal.Station()));
     SetHelpSection(this, "historia");
-    resize(1150, 480);
+    resize(1170, 480);
 
     auto* filterLabel = new QLabel("Badany:", this);
     Filter = new QLineEdit(this);

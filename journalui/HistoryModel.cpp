@@ -1,6 +1,7 @@
 #include "HistoryModel.h"
 
 #include <QColor>
+#include <QFont>
 #include <QStringList>
 
 #include "MeasureScore.h"
@@ -38,6 +39,18 @@ QString Remarks(const THistoryRow& row)
     return remarks.join("; ");
 }
 
+// The mark's tooltip: the reasons a doubtful run is doubtful for, one a line.
+QString DoubtText(const THistoryRow& row)
+{
+    if (row.Damaged)
+        return {};
+    if (!row.Judged)
+        return "Wiarygodności nie oceniono (badanie zapisane, zanim program ją oceniał)";
+    if (!row.Doubtful())
+        return "Wynik wiarygodny";
+    return "Wynik wątpliwy:\n– " + row.DoubtReasons.split("; ").join("\n– ");
+}
+
 QString MainMeasureName(int programme)
 {
     const std::optional<TMeasure> measure = MainMeasure(programme);
@@ -69,6 +82,8 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(FRows.size()))
         return {};
     const THistoryRow& row = FRows[std::size_t(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == Doubt)
+        return int(Qt::AlignCenter);
     if (role == Qt::TextAlignmentRole)
         return index.column() == Subject || index.column() == Sex || index.column() == Group ||
                        index.column() == Operator || index.column() == Status
@@ -78,8 +93,15 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
         return Remarks(row);
     if (role == Qt::ToolTipRole && index.column() == Sten && row.Sten && row.Programme)
         return QString("Sten miary „%1” w najnowszej ocenie badania").arg(MainMeasureName(*row.Programme));
-    if (role == Qt::ForegroundRole && row.Damaged)
+    if (role == Qt::ToolTipRole && index.column() == Doubt)
+        return DoubtText(row);
+    if (role == Qt::ForegroundRole && (row.Damaged || (index.column() == Doubt && row.Doubtful())))
         return QColor(Qt::darkRed);
+    if (role == Qt::FontRole && index.column() == Doubt && row.Doubtful()) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -95,6 +117,7 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
     case Errors: return Optional(row.Errors);
     case Mean: return row.Mean;
     case Sten: return Optional(row.Sten);
+    case Doubt: return row.Doubtful() ? QString("!") : QString();
     case Operator: return row.Operator;
     case Status: return Remarks(row);
     default: return {};
@@ -103,10 +126,12 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const
 
 QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Doubt)
+        return QString("Wiarygodność: „!” przy wyniku wątpliwym");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[ColumnCount] = {"Nr",       "Data",     "Badany", "Wiek",        "Płeć",
-                                                    "Grupa",    "Program",  "Bodźce", "Poprawne",    "Błędy",
-                                                    "Średni czas", "Sten",  "Operator", "Uwagi"};
+    static const char* const titles[ColumnCount] = {"Nr",       "Data",        "Badany", "Wiek",     "Płeć",
+                                                    "Grupa",    "Program",     "Bodźce", "Poprawne", "Błędy",
+                                                    "Średni czas", "Sten",     "!",      "Operator", "Uwagi"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromUtf8(titles[section])) : QVariant();
 }

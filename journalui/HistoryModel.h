@@ -21,6 +21,7 @@ public:
         Errors,
         Mean,
         Sten,
+        Doubt,
         Operator,
         Status,
         ColumnCount

@@ -16,6 +16,7 @@
 #include "ReportFont.h"
 #include "SettingsText.h"
 #include "SubjectFactsText.h"
+#include "ValidityDrawing.h"
 
 namespace {
 
@@ -173,12 +174,18 @@ void PrintRunReport(QPrinter& printer, const TJournalRun& run)
                                       {"Maksymalny czas reakcji", run.LongestText()},
                                       {"Minimalny czas reakcji", run.ShortestText()},
                                       {"Średni czas reakcji", run.MeanText()}});
-        const int right = DrawFigures(painter, QRect(width / 2 + 40, y, half, 0),
-                                      {{"Bodźce z odpowiedzią", QString::number(statistics.Answered)},
-                                       {"Bodźce bez odpowiedzi", QString::number(statistics.Missed)},
-                                       {"Mediana czasu reakcji", Seconds(statistics.Median)},
-                                       {"Odchylenie standardowe", Seconds(statistics.StdDev)}});
-        y = std::max(left, right) + 40;
+        TFigures computed{{"Bodźce z odpowiedzią", QString::number(statistics.Answered)},
+                          {"Bodźce bez odpowiedzi", QString::number(statistics.Missed)},
+                          {"Mediana czasu reakcji", Seconds(statistics.Median)},
+                          {"Odchylenie standardowe", Seconds(statistics.StdDev)}};
+        if (run.Validity)
+            for (auto& figure : ValidityFigures(*run.Validity))
+                computed.push_back(std::move(figure));
+        const int right = DrawFigures(painter, QRect(width / 2 + 40, y, half, 0), computed);
+        y = std::max(left, right) + 20;
+        if (run.Validity)
+            y += DrawValidity(painter, y, width, *run.Validity);
+        y += 20;
         if (run.Scoring)
             y += DrawProfile(painter, y, width, *run.Scoring) + 30;
         y = DrawTable(painter, y, width, run.StimulusTexts(), run.Scoring ? ScoredTableRowHeight : TableRowHeight);

@@ -13,6 +13,7 @@
 #include "JournalScorings.h"
 #include "JournalRun.h"
 #include "SqlStatements.h"
+#include "ValidityRows.h"
 
 namespace {
 
@@ -203,15 +204,21 @@ QSqlDatabase TForwardQueue::Database() const
     return QSqlDatabase::database(FConnection, false);
 }
 
-bool TForwardQueue::HasAssessment()
+bool TForwardQueue::HasTable(const QString& name)
 {
     if (!Open())
         return false;
     QSqlQuery query(Database());
-    if (!query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'forwarded_scorings'") ||
-        !query.next())
+    query.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
         Fail(FPath, query.lastError());
     return query.value(0).toInt() == 1;
+}
+
+bool TForwardQueue::HasAssessment()
+{
+    return HasTable("forwarded_scorings");
 }
 
 std::vector<TStoredNormSet> TForwardQueue::NextNormSets(int limit)
@@ -387,4 +394,37 @@ void TForwardQueue::AcknowledgeConclusions(std::span<const TConclusion> conclusi
     for (const TConclusion& conclusion : conclusions)
         numbers.push_back(conclusion.Id);
     Acknowledge("forwarded_conclusions", "id", numbers);
+}
+
+std::vector<TForwardedValidity> TForwardQueue::NextValidity(int limit)
+{
+    std::vector<TForwardedValidity> judged;
+    if (!HasTable("forwarded_validity"))
+        return judged;
+    try {
+        QSqlQuery query = Prepare(Database(), "SELECT v.run, " + ValidityColumns() + " FROM validity v"
+                                              " WHERE EXISTS (SELECT 1 FROM forwarded f WHERE f.target = ? AND f.run = v.run)"
+                                              " AND NOT EXISTS (SELECT 1 FROM forwarded_validity f WHERE f.target = ?"
+                                              " AND f.run = v.run)"
+                                              " ORDER BY v.run LIMIT ?");
+        query.addBindValue(FTarget);
+        query.addBindValue(FTarget);
+        query.addBindValue(limit);
+        Execute(query);
+        while (query.next())
+            judged.push_back({query.value(0).toLongLong(), ReadValidityRow(query, 1)});
+    } catch (const TSqlFailure& failure) {
+        Fail(FPath, failure.Error);
+    }
+    return judged;
+}
+
+void TForwardQueue::AcknowledgeValidity(std::span<const TForwardedValidity> judged)
+{
+    if (judged.empty() || !Open())
+        return;
+    std::vector<qint64> numbers;
+    for (const TForwardedValidity& forwarded : judged)
+        numbers.push_back(forwarded.Run);
+    Acknowledge("forwarded_validity", "run", numbers);
 }

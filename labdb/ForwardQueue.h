@@ -9,6 +9,7 @@
 #include "Correction.h"
 #include "ForwardedRun.h"
 #include "LabAssessment.h"
+#include "LabValidity.h"
 #include "StoredNormSet.h"
 
 // The local journal's runs that a laboratory database has not acknowledged yet, oldest
@@ -52,12 +53,17 @@ public:
     // as taken by the database they came from.
     std::vector<TNormSetKey> KnownNormSets();
     void AddNormSetCopies(std::vector<TStoredNormSet> sets);
+    // At most limit runs' validity not acknowledged yet, of runs that were, oldest first;
+    // none from a journal that does not judge runs.
+    std::vector<TForwardedValidity> NextValidity(int limit);
+    void AcknowledgeValidity(std::span<const TForwardedValidity> judged);
     // Lets the file go; the next call opens it again, so a journal that was set aside
     // and started anew is followed.
     void Close();
 
 private:
     bool Open();
+    bool HasTable(const QString& name);
     void Acknowledge(const QString& table, const QString& column, const std::vector<qint64>& numbers);
     QSqlDatabase Database() const;
 

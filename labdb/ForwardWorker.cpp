@@ -12,13 +12,15 @@
 #include "LabDatabase.h"
 #include "LabDbError.h"
 #include "LabExamination.h"
+#include "LabThresholds.h"
+#include "LabValidity.h"
 #include "WorkerThread.h"
 
 TForwardWorker::TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
-                               QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
-                               const std::atomic<bool>& cancelled)
+                               QObject* receiver, TStatusHandler onStatus, TThresholdsHandler onThresholds,
+                               const std::atomic<int>& changesSent, const std::atomic<bool>& cancelled)
     : FJournalPath(journalPath), FTiming(timing), FReceiver(receiver), FOnStatus(std::move(onStatus)),
-      FChangesSent(changesSent), FCancelled(cancelled), FTimer(new QTimer(this)), FSettings(settings)
+      FOnThresholds(std::move(onThresholds)), FChangesSent(changesSent), FCancelled(cancelled), FTimer(new QTimer(this)), FSettings(settings)
 {
     FTimer->setSingleShot(true);
     FTimer->setTimerType(Qt::PreciseTimer);
@@ -75,6 +77,7 @@ void TForwardWorker::Apply()
     FQueue.reset();
     FAddress.reset();
     FAddressProblem.clear();
+    FThresholds.reset();
     FPause = std::chrono::milliseconds::zero();
     if (!FSettings.IsConfigured())
         return;
@@ -181,6 +184,9 @@ void TForwardWorker::Send(TForwardStatus& status)
     }
     SendAssessment();
     SendConclusions();
+    // Last: a role not yet granted what they need leaves everything before them working.
+    SendValidity();
+    ReadThresholds();
     status.Waiting = FQueue->WaitingCount();
 }
 
@@ -231,6 +237,32 @@ void TForwardWorker::SendConclusions()
         StoreConclusions(*FDatabase, FSettings.Station, conclusions);
         FQueue->AcknowledgeConclusions(conclusions);
     }
+}
+
+// Each run's validity follows the run; those of runs forwarded before runs were judged
+// come from the journal that judged them when it was brought up to date.
+void TForwardWorker::SendValidity()
+{
+    while (!TWorkerThread::Interrupted() && !ChangeComing()) {
+        const std::vector<TForwardedValidity> judged = FQueue->NextValidity(FTiming.Batch);
+        if (judged.empty())
+            break;
+        StoreValidity(*FDatabase, FSettings.Station, judged);
+        FQueue->AcknowledgeValidity(judged);
+    }
+}
+
+// The thresholds the station's next runs are judged with; the window keeps them for when
+// the laboratory is away.
+void TForwardWorker::ReadThresholds()
+{
+    if (!FOnThresholds || TWorkerThread::Interrupted() || ChangeComing())
+        return;
+    const TValidityThresholds found = ReadLabThresholds(*FDatabase);
+    if (FThresholds == found)
+        return;
+    FThresholds = found;
+    HandOver(FReceiver, [handler = FOnThresholds, target = FAddress->Target(), found] { handler(target, found); });
 }
 
 void TForwardWorker::Publish(const TForwardStatus& status) const

@@ -12,6 +12,7 @@
 #include "ForwardTiming.h"
 #include "LabAddress.h"
 #include "LabSettings.h"
+#include "Validity.h"
 
 class QTimer;
 class TForwardQueue;
@@ -25,12 +26,16 @@ class TLabDatabase;
 class TForwardWorker : public QObject {
 public:
     using TStatusHandler = std::function<void(const TForwardStatus&)>;
+    // The laboratory's thresholds, read from the database of target ("host:port/name").
+    using TThresholdsHandler = std::function<void(const QString& target, const TValidityThresholds&)>;
 
-    // Statuses go to onStatus on the receiver's thread. changesSent counts the settings
-    // handed over to Reconfigure so far; cancelled cuts a wait for the server short.
+    // Statuses go to onStatus on the receiver's thread, and the laboratory's thresholds,
+    // read at every step, to onThresholds when they are new. changesSent counts the
+    // settings handed over to Reconfigure so far; cancelled cuts a wait for the server
+    // short.
     TForwardWorker(const QString& journalPath, const TLabSettings& settings, const TForwardTiming& timing,
-                   QObject* receiver, TStatusHandler onStatus, const std::atomic<int>& changesSent,
-                   const std::atomic<bool>& cancelled);
+                   QObject* receiver, TStatusHandler onStatus, TThresholdsHandler onThresholds,
+                   const std::atomic<int>& changesSent, const std::atomic<bool>& cancelled);
     ~TForwardWorker() override;
 
     // The first step, with the settings given at the start, at a lower priority than the
@@ -49,6 +54,8 @@ private:
     void SendAssessment();
     // Conclusions of examinations name their runs, which need not have gone first.
     void SendConclusions();
+    void SendValidity();
+    void ReadThresholds();
     void Publish(const TForwardStatus& status) const;
     // Other settings are on their way: the step under way stops after its batch.
     bool ChangeComing() const { return FChangesSent != FChangesTaken; }
@@ -58,6 +65,7 @@ private:
     // Outlives the forwarder.
     QObject* const FReceiver;
     const TStatusHandler FOnStatus;
+    const TThresholdsHandler FOnThresholds;
     const std::atomic<int>& FChangesSent;
     const std::atomic<bool>& FCancelled;
     QTimer* const FTimer;
@@ -72,4 +80,6 @@ private:
     std::chrono::milliseconds FPause{0};
     // The status of the failed step a pause follows.
     TForwardStatus FPaused;
+    // The laboratory's thresholds as last handed over, for the database set.
+    std::optional<TValidityThresholds> FThresholds;
 };

@@ -17,6 +17,7 @@
 #include "LabHistoryQuery.h"
 #include "LabReasons.h"
 #include "LabSchema.h"
+#include "LabValidity.h"
 #include "LibpqConnection.h"
 #include "RunRows.h"
 #include "ServerProbe.h"
@@ -475,6 +476,7 @@ std::vector<TJournalRun> TLabDatabase::Load(std::span<const TLabRunKey> keys)
             run.Station = key.Station;
             query.finish();
             run.Scoring = ReadNewestLabScoring(Connection(), key);
+            run.Validity = ReadLabValidity(Connection(), key);
             loaded.push_back(std::move(run));
         }
     });

@@ -4,9 +4,9 @@
 #include "LabDatabase.h"
 
 TLabForwarder::TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver,
-                             TStatusHandler onStatus, const TForwardTiming& timing)
-    : FWorker(new TForwardWorker(journalPath, settings, timing, receiver, std::move(onStatus), FChangesSent,
-                                 FThread.Cancelled()))
+                             TStatusHandler onStatus, const TForwardTiming& timing, TThresholdsHandler onThresholds)
+    : FWorker(new TForwardWorker(journalPath, settings, timing, receiver, std::move(onStatus), std::move(onThresholds),
+                                 FChangesSent, FThread.Cancelled()))
 {
     TLabDatabase::FindDriver();
     FThread.Start(FWorker);

@@ -20,9 +20,12 @@ class QObject;
 class TLabForwarder {
 public:
     using TStatusHandler = TForwardWorker::TStatusHandler;
+    using TThresholdsHandler = TForwardWorker::TThresholdsHandler;
 
+    // onThresholds, when given, takes the laboratory's thresholds of whether a run can be
+    // trusted each time they are new, on the receiver's thread.
     TLabForwarder(const QString& journalPath, const TLabSettings& settings, QObject* receiver, TStatusHandler onStatus,
-                  const TForwardTiming& timing = {});
+                  const TForwardTiming& timing = {}, TThresholdsHandler onThresholds = {});
     // Stops the thread: a wait for the server under way is cut short, a connection
     // being made within libpq's connection timeout; runs not sent stay in the journal.
     ~TLabForwarder();

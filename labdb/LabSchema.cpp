@@ -7,6 +7,7 @@
 #include "LabConclusionSchema.h"
 #include "LabFactsSql.h"
 #include "LabNormStrataSchema.h"
+#include "LabValiditySchema.h"
 #include "RunStensSchema.h"
 
 namespace {
@@ -372,7 +373,8 @@ std::span<const TMigration> LabMigrations()
              "DROP INDEX runs_subject_part",
          }},
         {4, AssessmentStatements() + RunStensStatements()},
-        {5, SubjectFactsStatements() + LabFactsIndexes() + LabNormStrataStatements() + LabConclusionStatements()},
+        {5, SubjectFactsStatements() + LabFactsIndexes() + LabNormStrataStatements() + LabConclusionStatements() +
+                LabValidityStatements()},
     }};
     return migrations;
 }

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 80, 240};
+constexpr int ColumnWidths[TLabHistoryModel::ColumnCount] = {100, 50, 110, 110, 40, 35, 110, 55, 50, 62, 45, 72, 40, 20, 80, 240};
 constexpr int TypingPauseMs = 300;
 const QString AllStations = "wszystkie";
 
@@ -66,7 +66,7 @@ TLabHistoryDialog::TLabHistoryDialog(const TLabSettings& settings, TLabWorker& w
     setObjectName("LabHistoryDialog");
     setWindowTitle("Historia pracowni");
     SetHelpSection(this, "historia-pracowni");
-    resize(1250, 500);
+    resize(1270, 500);
 
     auto* stationLabel = new QLabel("Stacja:", this);
     StationFilter = new QComboBox(this);

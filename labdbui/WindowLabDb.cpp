@@ -16,9 +16,11 @@
 #include "LabHistoryDialog.h"
 #include "LabKnownFacts.h"
 #include "LabRunSource.h"
+#include "LabThresholds.h"
 #include "LabWorker.h"
 #include "Session.h"
 #include "StationReporter.h"
+#include "ValiditySettings.h"
 #include "WindowJournal.h"
 #include "WindowProgress.h"
 
@@ -81,6 +83,7 @@ TWindowLabDb::TWindowLabDb(QWidget* window, TSession& session, TWindowJournal* j
         });
     });
 
+    JudgeWithThresholdsInForce();
     // A station without a laboratory database runs no thread for one.
     if (FSettings.IsConfigured()) {
         StartForwarder();
@@ -98,8 +101,10 @@ void TWindowLabDb::StartForwarder()
 {
     FStatus.Configured = true;
     FStatus.Waiting = -1;
-    FForwarder = std::make_unique<TLabForwarder>(FJournal->Journal().Path(), FSettings, this,
-                                                 [this](const TForwardStatus& status) { OnStatus(status); });
+    FForwarder = std::make_unique<TLabForwarder>(
+        FJournal->Journal().Path(), FSettings, this, [this](const TForwardStatus& status) { OnStatus(status); },
+        TForwardTiming{},
+        [this](const QString& target, const TValidityThresholds& thresholds) { OnThresholds(target, thresholds); });
 }
 
 TLabWorker& TWindowLabDb::Worker()
@@ -188,6 +193,68 @@ void TWindowLabDb::OnStatus(const TForwardStatus& status)
     ShowStatus();
 }
 
+QString TWindowLabDb::Target() const
+{
+    if (!FSettings.IsConfigured())
+        return {};
+    try {
+        return TLabAddress::Parse(FSettings.Uri()).Target();
+    } catch (const TLabDbError&) {
+        return {};
+    }
+}
+
+void TWindowLabDb::JudgeWithThresholdsInForce()
+{
+    FSession.SetThresholds(TValiditySettings::Load().InForce(Target()));
+}
+
+void TWindowLabDb::OnThresholds(const QString& target, const TValidityThresholds& thresholds)
+{
+    TValiditySettings settings = TValiditySettings::Load();
+    if (settings.LaboratoryTarget != target || settings.Laboratory != thresholds) {
+        settings.LaboratoryTarget = target;
+        settings.Laboratory = thresholds;
+        settings.SaveLaboratory();
+    }
+    JudgeWithThresholdsInForce();
+}
+
+void TWindowLabDb::ReadThresholds(TThresholdsAnswer answer)
+{
+    Worker().Post([uri = FSettings.Uri(), answer](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        try {
+            TLabDatabase database(TLabAddress::Parse(uri));
+            database.Open(cancelled);
+            const TValidityThresholds thresholds = ReadLabThresholds(database);
+            return [answer, thresholds] { answer(thresholds, QString()); };
+        } catch (const TLabDbError& error) {
+            return [answer, reason = error.Reason()] { answer(std::nullopt, reason); };
+        }
+    });
+}
+
+void TWindowLabDb::SaveThresholds(const TValidityThresholds& thresholds, TThresholdsAnswer answer)
+{
+    const TStationIdentity identity = FSession.Identity();
+    const QString changedBy = QString("%1 (stacja %2)").arg(identity.Operator, identity.Station);
+    Worker().Post([this, uri = FSettings.Uri(), thresholds, changedBy,
+                   answer](const std::atomic<bool>& cancelled) -> TLabWorker::TFollowUp {
+        try {
+            const TLabAddress address = TLabAddress::Parse(uri);
+            TLabDatabase database(address);
+            database.Open(cancelled);
+            SaveLabThresholds(database, thresholds, changedBy);
+            return [this, answer, thresholds, target = address.Target()] {
+                OnThresholds(target, thresholds);
+                answer(thresholds, QString());
+            };
+        } catch (const TLabDbError& error) {
+            return [answer, reason = error.Reason()] { answer(std::nullopt, reason); };
+        }
+    });
+}
+
 void TWindowLabDb::ShowStatus()
 {
     const QString text = FStatus.Text();
@@ -206,6 +273,7 @@ void TWindowLabDb::Apply(const TLabSettings& settings)
     TStationIdentity identity = FSession.Identity();
     identity.Station = FSettings.Station;
     FSession.SetIdentity(identity);
+    JudgeWithThresholdsInForce();
     if (FForwarder)
         FForwarder->Reconfigure(FSettings);
     else if (FSettings.IsConfigured())

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "ForwardStatus.h"
 #include "LabSettings.h"
 #include "RunScorer.h"
+#include "Validity.h"
 
 class QAction;
 class QWidget;
@@ -44,6 +46,12 @@ public:
     std::optional<TExaminationSource> ExaminationSource();
 
     bool IsConfigured() const override { return FSettings.IsConfigured(); }
+    // The laboratory's thresholds of whether a run can be trusted: read and set on the
+    // worker's thread, the answer on the window's (the thresholds, or why not). Once set,
+    // the station judges with them at once.
+    using TThresholdsAnswer = std::function<void(const std::optional<TValidityThresholds>&, const QString& problem)>;
+    void ReadThresholds(TThresholdsAnswer answer);
+    void SaveThresholds(const TValidityThresholds& thresholds, TThresholdsAnswer answer);
     void GroupCounts(const TGroupQuery& query, TAnswer answer) override;
     void StratumSizes(const TStrataQuery& query, TSizesAnswer answer) override;
     void Kept() override;
@@ -59,6 +67,12 @@ private:
     // Made at the first need.
     TLabWorker& Worker();
     void OnStatus(const TForwardStatus& status);
+    // The laboratory's thresholds, kept for when it is away; the runs recorded from now on
+    // are judged with them while the station forwards to that database.
+    void OnThresholds(const QString& target, const TValidityThresholds& thresholds);
+    // The database the station forwards to, "host:port/name"; empty for none.
+    QString Target() const;
+    void JudgeWithThresholdsInForce();
     void ShowStatus();
     void Apply(const TLabSettings& settings);
 

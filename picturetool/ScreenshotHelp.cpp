@@ -25,11 +25,13 @@
 #include "ScreenshotSteps.h"
 #include "StationIdentity.h"
 #include "SummaryWindow.h"
+#include "ThresholdsDialog.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowHelp.h"
 #include "WindowJournal.h"
 #include "WindowProgress.h"
+#include "WindowThresholds.h"
 
 namespace {
 
@@ -195,6 +197,11 @@ bool SaveHelpPictures(TForm1& window, const QDir& folder)
     QApplication::processEvents();
     saved = SaveWithManual(window, window.Assessment().NormsDialog(), folder, "norms") && saved;
     window.Assessment().NormsDialog()->close();
+
+    window.Thresholds().ActionProgi->trigger();
+    QApplication::processEvents();
+    saved = SaveWithManual(window, window.Thresholds().Dialog(), folder, "thresholds") && saved;
+    window.Thresholds().Dialog()->close();
 
     // Before the laboratory is set: the summary is of the laboratory's runs once it is.
     window.Journal().Progress->ActionZestawienie->trigger();

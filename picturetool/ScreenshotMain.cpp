@@ -2,9 +2,10 @@
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png, the shown result's run window,
-// opened from the history with "Pokaż", into velmora-run-window.png (its "Ocena" too),
-// "Oceń ponownie" of that run into velmora-reassess.png, "Normy…" into
-// velmora-norms.png and the run's printed report into velmora-report.pdf. With a laboratory database set
+// opened from the history with "Pokaż", into velmora-run-window.png (its "Ocena" too) and its
+// group "Wiarygodność" alone into velmora-run-validity.png, "Oceń ponownie" of that run into
+// velmora-reassess.png, "Normy…" into velmora-norms.png, "Progi wiarygodności…" into
+// velmora-thresholds.png and the run's printed report into velmora-report.pdf. With a laboratory database set
 // (VELMORA_DATABASE) it waits until the result has gone there, and renders "Baza laboratorium…" after its
 // connection test into velmora-lab-database.png, "Historia pracowni…" into velmora-lab-history.png, printing
 // the station and number of each run it lists, and the board ("Pracownia…") into velmora-board.png; and
@@ -48,9 +49,11 @@
 #include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
 #include "Session.h"
+#include "ThresholdsDialog.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
+#include "WindowThresholds.h"
 #include "Workbooks.h"
 
 namespace {
@@ -211,7 +214,10 @@ int main(int argc, char** argv)
         if (shown && shown->Run && history->SelectRun(shown->Run)) {
             history->ButtonPokaz->click();
             application.processEvents();
-            if (!Save(window.findChild<QWidget*>("RunWindow"), folder, "velmora-run-window.png") ||
+            QWidget* runWindow = window.findChild<QWidget*>("RunWindow");
+            if (!Save(runWindow, folder, "velmora-run-window.png") ||
+                !Save(runWindow ? runWindow->findChild<QWidget*>("Wiarygodnosc") : nullptr, folder,
+                      "velmora-run-validity.png") ||
                 !SaveReassess(window, folder))
                 return 1;
         }
@@ -227,6 +233,11 @@ int main(int argc, char** argv)
     if (!Save(window.Assessment().NormsDialog(), folder, "velmora-norms.png"))
         return 1;
     window.Assessment().NormsDialog()->close();
+    window.Thresholds().ActionProgi->trigger();
+    application.processEvents();
+    if (!Save(window.Thresholds().Dialog(), folder, "velmora-thresholds.png"))
+        return 1;
+    window.Thresholds().Dialog()->close();
     if (!SaveLabDatabase(window, folder))
         return 1;
     window.About().ActionOProgramie->trigger();

@@ -19,6 +19,7 @@
 #include "RunAssessment.h"
 #include "RunFigures.h"
 #include "RunIdentity.h"
+#include "RunValidityGroup.h"
 #include "ShownTable.h"
 
 namespace {
@@ -75,6 +76,9 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     chartLayout->addWidget(ChartProblem);
     DrawChart();
 
+    Wiarygodnosc = new TRunValidityGroup(this);
+    Wiarygodnosc->Show(run.Validity);
+
     Ocena = new TRunAssessment(this);
     Ocena->Show(run.Scoring);
     const bool ownRun = FCommands.MayAttachNote && FCommands.MayAttachNote(run);
@@ -118,6 +122,7 @@ TRunWindow::TRunWindow(const TJournalRun& run, const TRunCommands& commands, QWi
     layout->addWidget(Header);
     layout->addWidget(Remarks);
     layout->addLayout(middle, 1);
+    layout->addWidget(Wiarygodnosc);
     layout->addWidget(Ocena);
     layout->addLayout(buttons);
 

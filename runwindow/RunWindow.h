@@ -12,6 +12,7 @@ class TImage;
 class TResultsGrid;
 class TRunAssessment;
 class TRunFigures;
+class TRunValidityGroup;
 
 // What "Zapisz wyniki jako…" and "Drukuj…" of a run window do with its run: the
 // console's own saving and printing, dialogs and all, opened over the run window given.
@@ -35,8 +36,9 @@ struct TRunCommands {
 
 // One stored run in a window of its own, beside the main window and never in it: which
 // run it is (title and header), its figures, its table of times and its chart, drawn as
-// the main window draws a run that has just arrived, and its own Zapisz, Zapisz jako
-// Excel, Drukuj, Kopiuj tabelę, Przebieg badanego and Karta badania. Closing it deletes it.
+// the main window draws a run that has just arrived, whether it can be trusted, its
+// scores, and its own Zapisz, Zapisz jako Excel, Drukuj, Kopiuj tabelę, Przebieg
+// badanego and Karta badania. Closing it deletes it.
 class TRunWindow : public QWidget {
 public:
     // run: one with results.
@@ -58,6 +60,7 @@ public:
     TImage* Chart;
     // Instead of the chart when it cannot be drawn, saying why.
     QLabel* ChartProblem;
+    TRunValidityGroup* Wiarygodnosc;
     TRunAssessment* Ocena;
     QPushButton* ButtonZapisz;
     QPushButton* ButtonZapiszExcel;

@@ -8,6 +8,7 @@
 #include "Protocol.h"
 #include "RunScoring.h"
 #include "RunStatistics.h"
+#include "RunValidity.h"
 #include "SubjectFacts.h"
 
 // One reception as the journal keeps it: who and where, the settings sent last, the
@@ -47,6 +48,9 @@ public:
     std::optional<TTestResults> Results;
     // The newest scoring of the run, when it has one.
     std::optional<TRunScoring> Scoring;
+    // Whether the run can be trusted, judged when it was received; nothing for a damaged
+    // reception and for a run stored before runs were judged.
+    std::optional<TRunValidity> Validity;
 
     bool IsDamaged() const { return !Results; }
     // The same reception of the line, recorded or not: the same moment and the same bytes.

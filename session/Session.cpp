@@ -52,6 +52,11 @@ void TSession::SetFacts(const TSubjectFacts& facts)
         FFacts.Age.reset();
 }
 
+void TSession::SetThresholds(const TValidityThresholds& thresholds)
+{
+    FThresholds = thresholds;
+}
+
 TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const
 {
     run.RecordedAt = TJournalRun::Now();
@@ -62,6 +67,8 @@ TJournalRun TSession::Stamped(TJournalRun run, const QString& port) const
     run.Operator = FIdentity.Operator;
     run.Software = QString::fromUtf8(VelmoraVersion.data(), qsizetype(VelmoraVersion.size()));
     run.Settings = FSentSettings;
+    if (run.Results)
+        run.Validity = JudgeValidity(*run.Results, FThresholds);
     return run;
 }
 

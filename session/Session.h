@@ -42,9 +42,13 @@ public:
     // The subject's age, sex and group every reception is recorded with.
     const TSubjectFacts& Facts() const { return FFacts; }
     void SetFacts(const TSubjectFacts& facts);
+    // The thresholds every reception with results is judged with as it is stamped: the
+    // laboratory's or the station's (ValiditySettings.h), the defaults until told.
+    const TValidityThresholds& Thresholds() const { return FThresholds; }
+    void SetThresholds(const TValidityThresholds& thresholds);
 
     // A valid frame from the line, stamped with the time, the subject, the settings sent
-    // and the port: it becomes the run shown. Received goes out before ShownChanged, so
+    // and the port, and judged whether it can be trusted: it becomes the run shown. Received goes out before ShownChanged, so
     // the run is recorded before it is presented.
     void FrameReceived(const QByteArray& frame, const TTestResults& results, const QString& port);
     // Bytes without a valid frame among them; the run shown stays.
@@ -87,6 +91,7 @@ private:
     int FRunProgramme = 0;
     QString FSubject;
     TSubjectFacts FFacts;
+    TValidityThresholds FThresholds;
     TStationIdentity FIdentity;
     std::optional<TJournalRun> FShownRun;
     TShownTable FTable;

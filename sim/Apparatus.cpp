@@ -118,7 +118,7 @@ TApparatusOutput TApparatus::Advance(TSimClock::time_point now)
 void TApparatus::StartRun(TSimClock::time_point now)
 {
     FRunSettings = FSettings;
-    FRun = GenerateRun(FRunSettings, FRandom, FOptions.Attentive);
+    FRun = GenerateRun(FRunSettings, FRandom, FOptions.Attentive, FOptions.Anticipations);
     const auto duration = Scaled(FRun.Duration, FOptions.SpeedUp);
     FTestEnd = now + std::chrono::duration_cast<TSimClock::duration>(duration);
     FPhase = TPhase::Testing;

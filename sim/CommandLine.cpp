@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "Protocol.h"
 #include "Version.h"
 
 namespace {
@@ -52,6 +53,16 @@ double ParseSpeedUp(const std::string& text)
     return speedUp;
 }
 
+int ParseAnticipations(const std::string& text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw TArgumentError("--anticipations wants a whole number from 0 to 98, not '" + text + "'");
+    const int count = std::stoi(text);
+    if (count > int(TResultFrame::RecordSlots))
+        throw TArgumentError("--anticipations wants a whole number from 0 to 98, not '" + text + "'");
+    return count;
+}
+
 }  // namespace
 
 TCommandLine ParseArguments(std::span<const std::string_view> arguments)
@@ -80,6 +91,8 @@ TCommandLine ParseArguments(std::span<const std::string_view> arguments)
             commandLine.Options.Seed = ParseSeed(takeValue());
         } else if (name == "--speed-up") {
             commandLine.Options.SpeedUp = ParseSpeedUp(takeValue());
+        } else if (name == "--anticipations") {
+            commandLine.Options.Anticipations = ParseAnticipations(takeValue());
         } else if (name == "--attentive") {
             if (value)
                 throw TArgumentError("--attentive takes no value");
@@ -111,6 +124,9 @@ Options:
                     0 means as fast as possible)
   --attentive       the subject answers every stimulus in time: no missed
                     stimuli, so the console can chart every run
+  --anticipations N the subject answers N stimuli of every run too fast to be
+                    a reaction (0.05-0.09 s), spread evenly over the run: with 3
+                    of 49 stimuli numbers 13, 25 and 37
   --help            show this text
   --version         show the version
 

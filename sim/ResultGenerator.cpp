@@ -14,6 +14,7 @@ constexpr double ChanceOfWrongKey = 0.06;
 constexpr int FreeTempoWindow = 150;            // hundredths
 constexpr int ForcedTempoWindowCap = 100;       // hundredths
 constexpr std::chrono::milliseconds FreeTempoPause{500};
+constexpr int FastestAnticipation = 5;  // hundredths: a key pressed before the stimulus could be seen
 
 // The fixed layout shows the same lamp sequence in every run.
 constexpr std::uint64_t FixedLayoutSeed = 0x7E57'1A4D'0B5E'0001;
@@ -75,7 +76,7 @@ int AnswerWindow(const TTestSettings& settings)
     return std::min(ForcedTempoWindowCap, static_cast<int>(interval.count()));
 }
 
-TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive)
+TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive, int anticipations)
 {
     const int count = StimulusCountFor(settings);
     const int window = AnswerWindow(settings);
@@ -88,15 +89,24 @@ TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random
     results.Times.reserve(run.Lamps.size());
 
     std::chrono::milliseconds freeTempoDuration{0};
+    const int early = std::clamp(anticipations, 0, count);
+    int nextEarly = 0;
     for (int i = 0; i < count; ++i) {
-        const auto reaction = Reaction(window, attentive, random);
+        auto reaction = Reaction(window, attentive, random);
+        // The random draws stay those of the run without anticipations, so its other
+        // stimuli are what they would have been.
+        const bool drawsKey = reaction.has_value();
+        if (nextEarly < early && i == (nextEarly + 1) * count / (early + 1)) {
+            reaction = FastestAnticipation + nextEarly % 5;
+            ++nextEarly;
+        }
         freeTempoDuration += FreeTempoPause + std::chrono::milliseconds{10 * reaction.value_or(window)};
         if (!reaction) {
             results.Times.push_back(MissingPair);
             continue;
         }
         results.Times.push_back(Pair(*reaction));
-        (wrongKey(random) ? results.ErrorCount : results.CorrectCount) += 1;
+        (drawsKey && wrongKey(random) ? results.ErrorCount : results.CorrectCount) += 1;
     }
     SetSummaryTimes(results);
 

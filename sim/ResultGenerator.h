@@ -47,7 +47,11 @@ int StimulusCountFor(const TTestSettings& settings);
 // the interval between two stimuli bounds it too.
 int AnswerWindow(const TTestSettings& settings);
 
-TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive = false);
+// anticipations: that many stimuli, spread evenly over the run (with 3 of 49: numbers
+// 13, 25 and 37), are answered too fast to be a reaction, in 0,05-0,09 s; the others
+// are what they would have been.
+TGeneratedRun GenerateRun(const TTestSettings& settings, std::mt19937_64& random, bool attentive = false,
+                          int anticipations = 0);
 
 // Longest, shortest and mean over the stimuli of Times that have a time.
 void SetSummaryTimes(TTestResults& results);

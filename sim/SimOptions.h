@@ -29,4 +29,7 @@ struct TSimOptions {
     // The subject answers every stimulus in time: no missed stimuli, so the console can
     // chart the run (a demonstration).
     bool Attentive = false;
+    // The subject answers this many stimuli of every run too fast to be a reaction
+    // (0,05-0,09 s), spread evenly over the run, so the console can be seen to doubt it.
+    int Anticipations = 0;
 };

@@ -1,5 +1,7 @@
 #include "Workbooks.h"
 
+#include <functional>
+
 #include "GroupSummary.h"
 #include "MeasuredRuns.h"
 #include "RunStatistics.h"
@@ -44,16 +46,17 @@ int WriteLines(TSheet& sheet, const TWorkbookLines& lines)
     return row;
 }
 
-// From headerRow on: the header and a row per run, under Excel's filter; after the
-// columns of every run, those of more (a text per column of its header, a row per run).
+// Columns a sheet of runs has after the measures' stens: their names, and what writes a
+// run's (the run's place in the runs given) from a column on.
 struct TMoreColumns {
-    QStringList Header;
-    std::vector<QStringList> Rows;
+    QStringList Names;
+    std::function<void(TSheet& sheet, int row, int first, std::size_t run)> Write;
 };
 
+// From headerRow on: the header and a row per run, under Excel's filter.
 void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> runs, const TMoreColumns& more = {})
 {
-    const QStringList header = MeasuredRunHeader() + more.Header;
+    const QStringList header = MeasuredRunHeader() + more.Names;
     sheet.Header(headerRow, header);
     int row = headerRow;
     for (const TMeasuredRun& run : runs) {
@@ -83,12 +86,8 @@ void WriteRunRows(TSheet& sheet, int headerRow, std::span<const TMeasuredRun> ru
         }
         for (const TMeasure measure : AllMeasures)
             OptionalWhole(sheet, row, column++, run.Sten(measure));
-        if (std::size_t(row - headerRow - 1) < more.Rows.size())
-            for (const QString& text : more.Rows[std::size_t(row - headerRow - 1)]) {
-                if (!text.isEmpty())
-                    sheet.Text(row, column, text);
-                ++column;
-            }
+        if (more.Write)
+            more.Write(sheet, row, column, std::size_t(row - headerRow - 1));
     }
     sheet.Width(0, 0, 14);
     sheet.Width(2, 2, 19);
@@ -115,6 +114,50 @@ void WriteStimuli(TSheet& sheet, int row, const TJournalRun& run, bool named)
             sheet.Number(row, column, *time / 100.0, TStyle::Hundredths);
         ++row;
     }
+}
+
+// The CSV's columns of whether a run can be trusted (ValidityExportColumns), numbers as
+// numbers; nothing for a run never judged.
+void WriteValidityColumns(TSheet& sheet, int row, int column, const TJournalRun& run)
+{
+    if (!run.Validity)
+        return;
+    const TValidity& validity = run.Validity->Validity;
+    sheet.Number(row, column, run.Validity->Doubtful() ? 1 : 0, TStyle::Whole);
+    sheet.Text(row, column + 1, JoinedReasons(*run.Validity));
+    sheet.Number(row, column + 2, double(validity.Anticipations.size()), TStyle::Whole);
+    sheet.Text(row, column + 3, StimulusList(validity.Anticipations));
+    sheet.Number(row, column + 4, double(validity.Lapses.size()), TStyle::Whole);
+    sheet.Text(row, column + 5, StimulusList(validity.Lapses));
+    if (validity.FirstThirdMean)
+        sheet.Number(row, column + 6, *validity.FirstThirdMean / 100.0, TStyle::Hundredths);
+    if (validity.LastThirdMean)
+        sheet.Number(row, column + 7, *validity.LastThirdMean / 100.0, TStyle::Hundredths);
+    if (validity.ChangeTenths)
+        sheet.Number(row, column + 8, *validity.ChangeTenths / 10.0, TStyle::Hundredths);
+}
+
+// Whether the run can be trusted, a caption and its words a row.
+void WriteValidity(TSheet& sheet, const TJournalRun& run, int& row)
+{
+    const auto line = [&](const QString& caption, const QString& value) {
+        sheet.Text(row, 0, caption, TStyle::Header);
+        sheet.Text(row, 1, value);
+        ++row;
+    };
+    if (!run.Validity) {
+        line("Wiarygodność", "nie oceniono");
+        return;
+    }
+    const TRunValidity& judged = *run.Validity;
+    line("Wiarygodność", VerdictOf(judged));
+    for (const QString& reason : ReasonsOf(judged))
+        line("Powód", reason);
+    line("Antycypacje", AnticipationsText(judged.Validity));
+    line("Zahamowania", LapsesText(judged.Validity));
+    line("Pominięte bodźce", MissedText(judged.Validity));
+    line("Przebieg", CourseOf(judged));
+    line("Progi", ThresholdsText(judged.Thresholds));
 }
 
 void WriteIdentity(TSheet& sheet, const TJournalRun& run, int& row)
@@ -159,6 +202,7 @@ QByteArray RunWorkbook(const TJournalRun& run)
         result.Moment(row, 1, scoring->ScoredAt);
         result.Text(row++, 2, scoring->Operator);
     }
+    WriteValidity(result, run, row);
     ++row;
     result.Header(row++, {"Miara", "Nazwa", "Wartość", "Jednostka", "Sten", "Centyl", "Ocena", "Norma"});
     const TMeasuredRun measured = MeasuredRunOf(run);
@@ -192,25 +236,43 @@ QByteArray RunWorkbook(const TJournalRun& run)
     return book.Close();
 }
 
+namespace {
+
+// Where each sten comes from: the subjects of its table or group, a column per measure.
+QStringList StrataColumns()
+{
+    QStringList names;
+    for (const TMeasure measure : AllMeasures)
+        names << MeasureFileName(measure) + "_stratum";
+    return names;
+}
+
+void WriteStrata(TSheet& sheet, int row, int first, const TJournalRun& run)
+{
+    int column = first;
+    for (const TMeasure measure : AllMeasures) {
+        const TMeasureScore* score = run.Scoring ? run.Scoring->Of(measure) : nullptr;
+        if (score && !score->Stratum.empty())
+            sheet.Text(row, column, QString::fromStdString(score->Stratum));
+        ++column;
+    }
+}
+
+}  // namespace
+
 QByteArray RunsWorkbook(std::span<const TJournalRun> runs)
 {
     std::vector<TMeasuredRun> measured;
-    // Where each sten comes from: the subjects of its table or group.
-    TMoreColumns strata;
-    for (const TMeasure measure : AllMeasures)
-        strata.Header << MeasureFileName(measure) + "_stratum";
-    for (const TJournalRun& run : runs) {
+    for (const TJournalRun& run : runs)
         measured.push_back(MeasuredRunOf(run));
-        QStringList texts;
-        for (const TMeasure measure : AllMeasures) {
-            const TMeasureScore* score = run.Scoring ? run.Scoring->Of(measure) : nullptr;
-            texts << (score ? QString::fromStdString(score->Stratum) : QString());
-        }
-        strata.Rows.push_back(texts);
-    }
     TXlsxBook book;
     TSheet results = book.AddSheet("Wyniki");
-    WriteRunRows(results, 0, measured, strata);
+    TMoreColumns more{StrataColumns() + ValidityExportColumns(),
+                      [&](TSheet& sheet, int row, int first, std::size_t run) {
+                          WriteStrata(sheet, row, first, runs[run]);
+                          WriteValidityColumns(sheet, row, first + int(AllMeasures.size()), runs[run]);
+                      }};
+    WriteRunRows(results, 0, measured, more);
     TSheet stimuli = book.AddSheet("Bodźce");
     stimuli.Header(0, {"station", "run", "number", "time_s"});
     int row = 1;

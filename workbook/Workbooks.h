@@ -19,11 +19,12 @@
 // Lines that say what a workbook holds: a caption and its value ("Okres", "marzec 2025").
 using TWorkbookLines = std::vector<std::pair<QString, QString>>;
 
-// Sheet "Wynik": the run's identity and settings, its measures and their scores in its
-// newest scoring (when it has one); sheet "Bodźce": each stimulus's number and time.
+// Sheet "Wynik": the run's identity and settings, whether it can be trusted, its measures
+// and their scores in its newest scoring (when it has one); sheet "Bodźce": each
+// stimulus's number and time.
 QByteArray RunWorkbook(const TJournalRun& run);
-// Sheet "Wyniki", a row per run with the stens of its newest scoring; sheet "Bodźce", a
-// row per stimulus of every run.
+// Sheet "Wyniki", a row per run with the stens of its newest scoring and, last, its
+// validity as the CSV has it; sheet "Bodźce", a row per stimulus of every run.
 QByteArray RunsWorkbook(std::span<const TJournalRun> runs);
 // Sheet "Przebieg": what the workbook holds, then a row per run.
 QByteArray ProgressWorkbook(const TWorkbookLines& about, std::span<const TMeasuredRun> runs);

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -20,10 +22,14 @@
 
 #include "AppTestMain.h"
 #include "FormControl.h"
+#include "HistoryModel.h"
 #include "Journal.h"
+#include "LabAddress.h"
+#include "LabDatabase.h"
 #include "ResultsCsv.h"
 #include "RunAssessment.h"
 #include "RunReport.h"
+#include "RunValidityGroup.h"
 #include "RunWindow.h"
 #include "Session.h"
 #include "SubjectField.h"
@@ -31,15 +37,18 @@
 #include "TestLabServer.h"
 #include "TestPatience.h"
 #include "TestSpawn.h"
+#include "ThresholdsDialog.h"
 #include "UnitForm.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
+#include "WindowThresholds.h"
 
 // A whole run as a laboratory makes it: the administrator deploys the norms as a Polish
 // Excel saves them, from the command line; the operator runs a subject against the
 // simulated apparatus; its stens are in the run window, the report, the CSV and in
 // run_scores of the journal and of the laboratory database (scripts/with-postgres), and
-// the laboratory's own norms come from the laboratory database.
+// the laboratory's own norms come from the laboratory database; the run, with
+// anticipations, is doubtful by the laboratory's thresholds, and says why everywhere.
 class TestAssessedRun : public QObject {
     Q_OBJECT
 
@@ -110,7 +119,9 @@ void TestAssessedRun::initTestCase()
     QSqlDatabase::removeDatabase("owner");
 
     const QString log = FFolder.filePath("velmora-sim.log");
-    FSimulator = SpawnPrinting(VELMORA_SIM, {"--seed", "24", "--speed-up", "0"}, log);
+    // Two anticipations in every run: a doubtful run where the laboratory says two are
+    // enough.
+    FSimulator = SpawnPrinting(VELMORA_SIM, {"--seed", "24", "--speed-up", "0", "--anticipations", "2"}, log);
     QVERIFY(FSimulator > 0);
     QString ports;
     QElapsedTimer waited;
@@ -144,8 +155,28 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
         Spawn(VELMORA_PROGRAM, {"--import-norms", QFINDTESTDATA("../assessment/data/normy-excel-windows-1250.csv")});
     QCOMPARE(WaitFor(deploy, 30000), 0);
 
+    // The laboratory's owner sets its thresholds once the tables are there.
+    {
+        TLabDatabase laboratory(TLabAddress::Parse(TestLabServer::Uri()));
+        laboratory.Open();
+    }
+    QCOMPARE(Select("QPSQL",
+                    "INSERT INTO laboratory_settings (name, value) VALUES ('validity_doubtful_anticipations', '2')", {}),
+             QList<QStringList>{});
+
     TForm1 form{QStringList{}};
     form.show();
+    // The station judges with the laboratory's thresholds as soon as its forwarder has
+    // read them, and "Progi wiarygodności…" shows them.
+    QTRY_COMPARE_WITH_TIMEOUT(form.Session().Thresholds().DoubtfulAnticipations, 2, 30000);
+    form.Thresholds().ActionProgi->trigger();
+    TThresholdsDialog* thresholds = form.Thresholds().Dialog();
+    QVERIFY(thresholds);
+    QTRY_VERIFY_WITH_TIMEOUT(thresholds->ButtonZapisz->isEnabled(), 30000);
+    QCOMPARE(thresholds->DoubtfulAnticipations->value(), 2);
+    QVERIFY2(thresholds->Where->text().startsWith("Progi pracowni"), qPrintable(thresholds->Where->text()));
+    thresholds->reject();
+
     const auto button = [&](const char* name) { return FormControl<QPushButton>(form, name); };
     QTRY_VERIFY_WITH_TIMEOUT(button("ButtonStart")->isEnabled(), Patience);
     FormControl<QRadioButton>(form, "RB_PR1")->setChecked(true);
@@ -160,6 +191,11 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     const TMeasureScore* mean = shown.Scoring->Of(TMeasure::SredniCzas);
     QVERIFY(mean && mean->Outcome == TScoreOutcome::Scored && mean->Sten);
     const QString sten = QString::number(*mean->Sten);
+    // Judged as it was recorded, with the laboratory's thresholds.
+    const QString anticipated = "2 antycypacje (bodźce 17, 33) – próg: 2 odpowiedzi szybsze niż 0,10 s";
+    QVERIFY(shown.Validity && shown.Validity->Doubtful());
+    QCOMPARE(shown.Validity->Thresholds.DoubtfulAnticipations, 2);
+    QCOMPARE(ReasonsOf(*shown.Validity).value(0), anticipated);
 
     // The run window of the history.
     form.Journal().ShowRecorded(shown.Run);
@@ -170,6 +206,15 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QCOMPARE(scores->item(1, TRunAssessment::Measure)->text(), QString("Średni czas reakcji"));
     QCOMPARE(scores->item(1, TRunAssessment::Sten)->text(), sten);
     QCOMPARE(scores->item(1, TRunAssessment::Norms)->text(), SetName + ", wersja 1");
+    QCOMPARE(window->Wiarygodnosc->Verdict->text(), QString("wynik wątpliwy"));
+    QVERIFY2(window->Wiarygodnosc->Reasons->text().startsWith("– " + anticipated),
+             qPrintable(window->Wiarygodnosc->Reasons->text()));
+    QCOMPARE(window->Wiarygodnosc->Anticipations->text(), QString("2 (bodźce 17, 33)"));
+    // The history's mark.
+    THistoryModel history;
+    history.SetRows(form.Journal().Journal().History());
+    QCOMPARE(history.index(0, THistoryModel::Doubt).data().toString(), QString("!"));
+    QVERIFY(history.index(0, THistoryModel::Doubt).data(Qt::ToolTipRole).toString().contains(anticipated));
 
     // The report and the CSV.
     const QTemporaryDir& folder = FFolder;
@@ -181,6 +226,8 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QVERIFY2(report.contains("Profil wyników") && report.contains(SetName + ", wersja 1"), qPrintable(report));
     QVERIFY2(report.contains(QRegularExpression("Średni czas reakcji\\s+[0-9,]+\\s+" + sten + "\\s")),
              qPrintable(report));
+    QVERIFY2(report.contains("wynik wątpliwy") && report.simplified().contains("Wynik wątpliwy: " + anticipated),
+             qPrintable(report));
     form.Journal().SaveResults(folder.filePath("wynik.csv"), std::vector<TJournalRun>{window->Run()},
                                TCsvLayout::PerRun);
     QFile csv(folder.filePath("wynik.csv"));
@@ -190,6 +237,9 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     const QStringList values = QString::fromUtf8(lines[1]).trimmed().split(';');
     QCOMPARE(values.value(header.indexOf("norm_set")), SetName);
     QCOMPARE(values.value(header.indexOf("sredni_czas_sten")), sten);
+    QCOMPARE(values.value(header.indexOf("doubtful")), QString("1"));
+    QCOMPARE(values.value(header.indexOf("anticipation_stimuli")), QString("17, 33"));
+    QVERIFY(values.value(header.indexOf("reasons")).startsWith(anticipated));
 
     // run_scores in the journal and, once forwarded, in the laboratory database.
     const QString scoresOfTheRun = "SELECT norm_set, norm_version, measure, sten, latest FROM run_scores"
@@ -200,6 +250,14 @@ void TestAssessedRun::runAgainstTheSimulatorIsScoredEverywhere()
     QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run}).size(), 2, Patience);
     QCOMPARE(Select("QPSQL", scoresOfTheRun, {shown.Station, shown.Run})[1],
              (QStringList{SetName, "1", "sredni_czas", sten, "true"}));
+
+    // run_validity in both stores.
+    const QString validityOfTheRun = "SELECT anticipations, anticipation_stimuli, doubtful, doubtful_anticipations"
+                                     " FROM run_validity WHERE station = ? AND run = ?";
+    QCOMPARE(Select("QSQLITE", validityOfTheRun, {shown.Station, shown.Run}),
+             (QList<QStringList>{{"2", "17, 33", "1", "2"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(Select("QPSQL", validityOfTheRun, {shown.Station, shown.Run}),
+                              (QList<QStringList>{{"2", "17, 33", "true", "2"}}), 30000);
 
     // The board's row of the station: the result with its main measure's sten (PR 1's
     // correct answers), published once the run is scored.

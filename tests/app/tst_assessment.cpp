@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,9 +36,12 @@
 #include "SubjectField.h"
 #include "TestFrame.h"
 #include "TestPatience.h"
+#include "ThresholdsDialog.h"
 #include "UnitForm.h"
+#include "ValiditySettings.h"
 #include "WindowAssessment.h"
 #include "WindowJournal.h"
+#include "WindowThresholds.h"
 
 // Norms and scores through the window: "Normy…" importing a norm file and choosing the
 // station's norms, every run scored once recorded, what the run window, the history and
@@ -59,6 +63,7 @@ private slots:
     void normsOfGroupsScoreEachSubjectInTheirBand();
     void laboratoryNormsOfAStratum();
     void templateOfANormFileImports();
+    void thresholdsOfTheStation();
 
 private:
     TNormsDialog* OpenNorms();
@@ -468,6 +473,42 @@ void TestAssessment::templateOfANormFileImports()
     QVERIFY2(dialog->Report->toPlainText().contains("Windows-1250, separator „;”, wierszy z normami: 8"),
              qPrintable(dialog->Report->toPlainText()));
     QVERIFY(!dialog->SaveTemplate(folder.filePath("nie ma/wzor.csv")));
+}
+
+// Without a laboratory database the station's own thresholds judge its runs: set in
+// "Progi wiarygodności…", refused while one is outside its limits, kept for the next start.
+void TestAssessment::thresholdsOfTheStation()
+{
+    const QList<QAction*> items = FForm->Journal().MenuWyniki->actions();
+    QCOMPARE(items.value(items.indexOf(FForm->Assessment().ActionNormy) + 1), FForm->Thresholds().ActionProgi);
+    FForm->Thresholds().ActionProgi->trigger();
+    TThresholdsDialog* dialog = FForm->Thresholds().Dialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->Where->text().startsWith("Progi tej stacji"));
+    QVERIFY(dialog->Thresholds() == TValidityThresholds{});
+
+    dialog->DoubtfulAnticipations->setValue(0);
+    dialog->LapseFactor->setValue(1);
+    dialog->ButtonZapisz->click();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->Problems->text(), QString("Nie zapisano: liczba antycypacji 0 poza zakresem 1–98; krotność mediany "
+                                               "1 poza zakresem 2–10."));
+    QVERIFY(FForm->Session().Thresholds() == TValidityThresholds{});
+
+    TValidityThresholds chosen;
+    chosen.AnticipationBelow = 12;
+    chosen.DoubtfulAnticipations = 1;
+    chosen.LapseFactor = 3;
+    dialog->Show(chosen);
+    dialog->ButtonZapisz->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(FForm->Session().Thresholds() == chosen);
+    QVERIFY(TValiditySettings::Load().Station == chosen);
+
+    FForm = std::make_unique<TForm1>(QStringList{});
+    QVERIFY(FForm->Session().Thresholds() == chosen);
+    const TJournalRun run = Receive("K-1", 45, 3);
+    QVERIFY(run.Validity && run.Validity->Thresholds == chosen);
 }
 
 VELMORA_APP_TEST_MAIN(TestAssessment)

@@ -145,6 +145,7 @@ void TestExport::csvRoundTrip()
             scoring.Scores = {{TMeasure::Czas, 25500, TScoreOutcome::Scored, 4, 20.25, 12},
                               {TMeasure::NajkrotszyCzas, 45, TScoreOutcome::NoGroup, std::nullopt, std::nullopt, 0}};
             corrected.Scoring = scoring;
+            corrected.Validity = JudgeValidity(*corrected.Results, TValidityThresholds{});
             return corrected;
         }(),
         [&] {
@@ -176,14 +177,18 @@ void TestExport::csvRoundTrip()
                           "subject_group", "port", "programme", "tempo", "hand", "layout", "stimuli", "status",
                           "operator", "software", "note", "total_time", "errors", "correct", "longest_s",
                           "shortest_s", "mean_s", "answered", "missed", "median_s", "std_dev_s"}));
-    QCOMPARE(header.size(), 28 + 98 + 29);
+    QCOMPARE(header.size(), 28 + 98 + 29 + 9);
     QCOMPARE(header[28 + 97], QString("t98"));
     // The scores come after every column of before: the norms, then each measure's sten
     // and percentile, then each measure's stratum.
     QCOMPARE(header.mid(28 + 98, 6), (QStringList{"norm_set", "norm_version", "czas_sten", "czas_percentile",
                                                   "bledy_sten", "bledy_percentile"}));
     QCOMPARE(header.mid(28 + 98 + 20, 2), (QStringList{"czas_stratum", "bledy_stratum"}));
-    QCOMPARE(header.last(), QString("pominiete_stratum"));
+    QCOMPARE(header[28 + 98 + 28], QString("pominiete_stratum"));
+    // Whether the run can be trusted, at the very end.
+    QCOMPARE(header.mid(28 + 98 + 29),
+             (QStringList{"doubtful", "reasons", "anticipations", "anticipation_stimuli", "lapses", "lapse_stimuli",
+                          "first_third_mean_s", "last_third_mean_s", "change_percent"}));
     for (const QStringList& row : wide)
         QCOMPARE(row.size(), header.size());
     const auto field = [&](int row, const char* column) { return wide[row][header.indexOf(column)]; };
@@ -196,7 +201,7 @@ void TestExport::csvRoundTrip()
     QCOMPARE(wide[1].mid(28, 6), (QStringList{"0,40", "", "0,60", "0,50", "2,50", ""}));
     QCOMPARE(wide[2].mid(0, 18), (QStringList{"", "8", "2025-03-04T09:30:00+01:00", read, "", "", "", "", "", "",
                                               "", "", "", "", "damaged", "", "", ""}));
-    QCOMPARE(wide[2].mid(18), QStringList(10 + 98 + 29, QString()));
+    QCOMPARE(wide[2].mid(18), QStringList(10 + 98 + 29 + 9, QString()));
     QCOMPARE(wide[1].mid(28 + 98, 4), (QStringList{"normy pracowni", "", "4", "20,3"}));
     QCOMPARE(field(1, "najkrotszy_czas_sten"), QString());
     QCOMPARE(field(3, "norm_set"), QString("Kierowcy; \"C\""));
@@ -210,6 +215,13 @@ void TestExport::csvRoundTrip()
     QCOMPARE(field(3, "programme"), QString());
     QCOMPARE(field(3, "std_dev_s"), QString("0,0000"));
     QCOMPARE(field(3, "t98"), QString("0,05"));
+    // 0,40 -- 0,60 0,50 2,50: 2,50 is over twice the median 0,55, one of five missed.
+    QCOMPARE(wide[1].mid(25 + 98 + 20),
+             (QStringList{"1",
+                          "zahamowania w 25 % odpowiedzi (1 z 4) – próg: 10 % odpowiedzi dłuższych niż 2 × mediana; "
+                          "pominięto 20 % bodźców (1 z 5) – próg: 20 % bodźców",
+                          "0", "", "1", "5", "0,4000", "2,5000", "525,0"}));
+    QCOMPARE(field(3, "doubtful"), QString());
 
     const QList<QStringList> tall = ParseCsv(ResultsCsv(runs, TCsvLayout::PerStimulus));
     QCOMPARE(tall.size(), 1 + 5 + 98);  // the damaged reception has no stimuli
@@ -245,15 +257,25 @@ void TestExport::reportIsOneA4Page_data()
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<bool>("bars");
     QTest::addColumn<bool>("scored");
+    QTest::addColumn<bool>("judged");
     std::vector<TestFrameRecord> many;
     for (int i = 0; i < 98; ++i)
         many.push_back({std::uint8_t(i % 3), std::uint8_t((i * 37) % 100)});
-    QTest::newRow("98 stimuli") << Bytes(TestFrame(98, many)) << true << true << false;
-    QTest::newRow("98 stimuli and a profile") << Bytes(TestFrame(98, many)) << true << true << true;
+    // Every other stimulus an anticipation, some missed, lapses: every reason, and a long
+    // list of stimuli that wraps.
+    std::vector<TestFrameRecord> doubtful;
+    for (int i = 0; i < 98; ++i)
+        doubtful.push_back(i % 2 == 0 ? TestFrameRecord{0, 5}
+                           : i % 7 == 1 ? TestFrameRecord{0xFF, 0xFF}
+                                        : TestFrameRecord{std::uint8_t(i % 5 == 0), 40});
+    QTest::newRow("98 stimuli") << Bytes(TestFrame(98, many)) << true << true << false << false;
+    QTest::newRow("98 stimuli and a profile") << Bytes(TestFrame(98, many)) << true << true << true << true;
+    QTest::newRow("doubtful, every reason, a profile")
+        << Bytes(TestFrame(98, doubtful)) << true << true << true << true;
     QTest::newRow("missed stimuli, not recorded")
-        << Bytes(TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}})) << false << true << false;
-    QTest::newRow("no stimuli") << Bytes(TestFrame(0, {})) << true << false << false;
-    QTest::newRow("damaged reception") << QByteArray() << true << false << false;
+        << Bytes(TestFrame(5, {{0, 40}, {0xFF, 0xFF}, {0, 60}, {0, 50}, {1, 150}})) << false << true << false << true;
+    QTest::newRow("no stimuli") << Bytes(TestFrame(0, {})) << true << false << false << true;
+    QTest::newRow("damaged reception") << QByteArray() << true << false << false << false;
 }
 
 void TestExport::reportIsOneA4Page()
@@ -262,6 +284,7 @@ void TestExport::reportIsOneA4Page()
     QFETCH(bool, recorded);
     QFETCH(bool, bars);
     QFETCH(bool, scored);
+    QFETCH(bool, judged);
 
     TJournalRun run;
     if (frame.isEmpty()) {
@@ -273,6 +296,8 @@ void TestExport::reportIsOneA4Page()
     run.Subject = "Łucja Żółć";
     if (scored)
         run.Scoring = ProfileScoring();
+    if (judged)
+        run.Validity = JudgeValidity(*run.Results, TValidityThresholds{});
     QTemporaryDir dir;
     const QString pdf = dir.filePath("raport.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -309,6 +334,15 @@ void TestExport::reportIsOneA4Page()
         for (const char* shown : {"Mediana czasu reakcji", "mało danych (N=12)", "poza tabelą", "brak danych",
                                      "normy pracowni: 55–64 lata, M (dziennik stacji), od 1.01.2025"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + "\n" + text));
+    }
+    // Every reason in words, however long its list of stimuli; a run can be trusted in one word.
+    QCOMPARE(text.contains("Wiarygodność"), judged);
+    if (judged) {
+        const QString flat = text.simplified();
+        QVERIFY2(flat.contains(run.Validity->Doubtful() ? "wynik wątpliwy" : "wynik wiarygodny"), qPrintable(text));
+        for (const QString& reason : ReasonsOf(*run.Validity))
+            QVERIFY2(flat.contains(reason.simplified()), qPrintable(reason + "\n" + text));
+        QVERIFY2(flat.contains("Przebieg: " + CourseOf(*run.Validity)), qPrintable(text));
     }
 }
 

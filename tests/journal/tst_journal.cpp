@@ -20,8 +20,10 @@
 #include "FactsFilter.h"
 #include "Journal.h"
 #include "JournalError.h"
+#include "JournalRecorder.h"
 #include "KnownFacts.h"
 #include "RunRows.h"
+#include "Session.h"
 #include "SubjectCode.h"
 #include "TestFrame.h"
 
@@ -47,6 +49,8 @@ private slots:
     void lastFactsAndGroupsInUse();
     void factsFilter_data();
     void factsFilter();
+    void runsAreJudgedOnceAsRecorded();
+    void migratingAJournalOfVersion4JudgesItsRuns();
     void caseTwins_data();
     void caseTwins();
     void foreignTablesAreLeftAlone();
@@ -617,6 +621,80 @@ void TestJournal::factsFilter()
     const QList<TSubjectFacts> facts{{34, TSex::Male, "Kierowcy zawodowi"}, {60, TSex::Female, ""}, {}};
     for (qsizetype i = 0; i < facts.size(); ++i)
         QCOMPARE(filter.Matches(facts[i]), matches[i]);
+}
+
+// Each run is judged as it arrives, with the thresholds in force then, and kept so in the
+// run's transaction: later thresholds judge later runs only.
+void TestJournal::runsAreJudgedOnceAsRecorded()
+{
+    TSession session;
+    session.SetIdentity({"A", "ola"});
+    TJournalRecorder recorder(session, Path());
+    // 0,05 and 0,09 s are anticipations, 0,10 s is not; two make a run doubtful where
+    // the laboratory says so, three by default.
+    const std::vector<std::uint8_t> frame = TestFrame(6, {{0, 5}, {0, 40}, {0, 9}, {0, 10}, {0, 45}, {0, 50}});
+    const TTestResults results = DecodeFrame(frame).value();
+    TValidityThresholds strict;
+    strict.DoubtfulAnticipations = 2;
+    session.SetThresholds(strict);
+    session.FrameReceived(Bytes(frame), results, "COM1");
+    session.SetThresholds({});
+    session.FrameReceived(Bytes(frame), results, "COM1");
+    session.DamagedReceived(QByteArray(400, '\x55'), "COM1");
+    QVERIFY(recorder.Unrecorded().empty());
+
+    QCOMPARE(Select("SELECT * FROM run_validity ORDER BY run"),
+             (QList<QStringList>{
+                 {"A", "1", "2", "0", "0", "0.225", "0.475", "111.1", "1",
+                  "2 antycypacje (bodźce 1, 3) – próg: 2 odpowiedzi szybsze niż 0,10 s", "6", "6", "1, 3", "",
+                  "anticipations", "0.1", "2", "2", "10", "20"},
+                 {"A", "2", "2", "0", "0", "0.225", "0.475", "111.1", "0", "", "6", "6", "1, 3", "", "", "0.1", "3",
+                  "2", "10", "20"},
+             }));
+    const std::vector<TJournalRun> loaded = recorder.Journal().Load(std::vector<qint64>{1, 2, 3});
+    QCOMPARE(loaded.size(), std::size_t(3));
+    QVERIFY(loaded[0].Validity && loaded[1].Validity);
+    QVERIFY(*loaded[0].Validity == JudgeValidity(results, strict));
+    QVERIFY(*loaded[1].Validity == JudgeValidity(results, {}));
+    QVERIFY(!loaded[2].Validity);
+    const std::vector<THistoryRow> history = recorder.Journal().History();
+    QVERIFY(!history[0].Judged);
+    QVERIFY(history[1].Judged && !history[1].Doubtful());
+    QVERIFY(history[2].Doubtful());
+    QCOMPARE(history[2].DoubtReasons, ReasonsOf(*loaded[0].Validity).join("; "));
+    // A verdict stands as it was given.
+    QCOMPARE(Select("UPDATE validity SET reasons = '' WHERE run = 1").value(0).value(0), QString("<error>"));
+}
+
+// A journal of the release before has no verdicts: they are made from each run's frame
+// with the thresholds there were, the defaults, as the journal is brought up to date.
+void TestJournal::migratingAJournalOfVersion4JudgesItsRuns()
+{
+    QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/journal-version-2.sqlite"), Path()));
+    QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(TJournal(Path(), JournalMigrations().first(4)).SchemaVersion(), 4);
+    QCOMPARE(Select("SELECT count(*) FROM sqlite_master WHERE name = 'validity'"), QList<QStringList>{{"0"}});
+
+    TJournal journal(Path());
+    QCOMPARE(journal.SchemaVersion(), LatestVersion());
+    const std::vector<TJournalRun> runs = journal.Load(std::vector<qint64>{1, 2, 3, 4, 5});
+    QCOMPARE(runs.size(), std::size_t(5));
+    for (const TJournalRun& run : runs) {
+        if (run.IsDamaged()) {
+            QVERIFY(!run.Validity);
+            continue;
+        }
+        QVERIFY(run.Validity);
+        QVERIFY(*run.Validity == JudgeValidity(*run.Results, TValidityThresholds{}));
+    }
+    // Counted by hand from the fixture's times (medians 0,505, 0,40, 0,49, 0,38 s).
+    QCOMPARE(Select("SELECT run, missed, lapses, lapse_stimuli, doubtful, anticipation_below_s, doubtful_anticipations"
+                    " FROM run_validity ORDER BY run"),
+             (QList<QStringList>{{"1", "1", "0", "", "0", "0.1", "3"},
+                                 {"2", "4", "2", "24, 26", "0", "0.1", "3"},
+                                 {"3", "2", "0", "", "0", "0.1", "3"},
+                                 {"4", "4", "4", "4, 24, 44, 46", "0", "0.1", "3"}}));
+    QCOMPARE(Select("SELECT count(*) FROM forwarded_validity"), QList<QStringList>{{"0"}});
 }
 
 void TestJournal::caseTwins_data()

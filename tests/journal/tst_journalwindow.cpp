@@ -316,7 +316,8 @@ void TestJournalWindow::fieldAndMenuBesideTheLayout()
     QCOMPARE(items, (QStringList{"Historia… Ctrl+H", "Historia pracowni… Ctrl+Shift+H", "Pracownia… ", "Zestawienie… ",
                                  "Karta badania… Ctrl+K", "-", "Zapisz wyniki jako… Ctrl+S", "Zapisz jako Excel… ",
                                  "Zapisz wykres jako… Ctrl+Shift+S", "Drukuj… Ctrl+P", "Kopiuj tabelę Ctrl+Shift+C", "-",
-                                 "Otwórz folder wyników ", "Operator… ", "-", "Baza laboratorium… ", "-", "Normy… "}));
+                                 "Otwórz folder wyników ", "Operator… ", "-", "Baza laboratorium… ", "-", "Normy… ",
+                                 "Progi wiarygodności… "}));
     // The board needs the laboratory database, which this console has not.
     QVERIFY(!FForm->findChild<QAction*>("ActionPracownia")->isEnabled());
     // Nothing shown yet: nothing to save or print.

@@ -41,6 +41,7 @@
 #include "LabHistoryQuery.h"
 #include "LabKnownFacts.h"
 #include "LabSchema.h"
+#include "LabThresholds.h"
 #include "LabWorker.h"
 #include "ResultsGrid.h"
 #include "RunFigures.h"
@@ -94,6 +95,7 @@ private slots:
     void stationRoleWithTheHandbooksGrants();
     void conclusionsReachTheLaboratory();
     void analysisExamplesForAReader();
+    void validityAndThresholdsReachTheLaboratory();
     void addressWithAPasswordIsNeverUsed();
     void connectionTestTellsWhy_data();
     void connectionTestTellsWhy();
@@ -121,6 +123,9 @@ private:
         std::unique_ptr<TLabForwarder> Forwarder;
         TForwardStatus Status;
         bool Reported = false;
+        // The laboratory's thresholds as the forwarder last handed them over, and from where.
+        std::optional<TValidityThresholds> Thresholds;
+        QString ThresholdsFrom;
     };
 
     TStation& AddStation(const QString& name);
@@ -307,7 +312,11 @@ void TestLabDb::Start(TStation& station, const QString& uri, const TForwardTimin
             station.Status = status;
             station.Reported = true;
         },
-        timing);
+        timing,
+        [&station](const QString& target, const TValidityThresholds& thresholds) {
+            station.ThresholdsFrom = target;
+            station.Thresholds = thresholds;
+        });
 }
 
 bool TestLabDb::AllSent(const TStation& station)
@@ -1116,6 +1125,7 @@ void TestLabDb::analysisExamplesForAReader()
         TJournalRun run = Run(TestFrame(3, {{0, std::uint8_t(30 + day)}, {0, 50}, {0xFF, 0xFF}}), code);
         run.Settings = TTestSettings{programme, 30, THand::Right, TLayout::Fixed, 49};
         run.RecordedAt = QDateTime(QDate(2025, 3, day), QTime(12, 0), Qt::UTC);
+        run.Validity = JudgeValidity(*run.Results, {});
         TJournal(at.Journal).Record(run);
     }
     TJournalRun damaged = TJournalRun::DamagedReception(QByteArray(400, '\x55'));
@@ -1143,7 +1153,7 @@ void TestLabDb::analysisExamplesForAReader()
     QTRY_COMPARE_WITH_TIMEOUT(Lab("SELECT count(*) FROM scorings"), QList<QStringList>{{"3"}}, Patience);
 
     const QStringList statements = SqlStatements(QFINDTESTDATA("../../docs/lab-analysis.sql"));
-    QCOMPARE(statements.size(), 6);
+    QCOMPARE(statements.size(), 7);
     // The developer's guide shows the same queries, and the notes on norms and scores
     // the ones of run_scores.
     QString documentation;
@@ -1177,7 +1187,99 @@ void TestLabDb::analysisExamplesForAReader()
     QCOMPARE(asReader(statements[4]), (QList<QStringList>{{"A", "3", "0", "3"}, {"B", "2", "1", "2"}}));
     QCOMPARE(asReader(statements[5]),
              (QList<QStringList>{{"Kierowcy", "1", "6", "1", "0.82"}, {"Kierowcy", "1", "8", "1", "0.82"}}));
+    // One stimulus of three missed: each run doubtful.
+    QCOMPARE(asReader(statements[6]), (QList<QStringList>{{"A", "1", "2", "2", "0"},
+                                                          {"A", "2", "1", "1", "0"},
+                                                          {"B", "1", "1", "1", "0"}}));
     QCOMPARE(asReader("INSERT INTO corrections SELECT * FROM corrections").value(0).value(0), QString("<error>"));
+}
+
+// Each run's validity follows the run, once, and so do those of runs forwarded before
+// runs were judged; the laboratory's thresholds reach the station; only a role that may
+// change the laboratory's settings changes them, and never to what no run could be
+// judged with.
+void TestLabDb::validityAndThresholdsReachTheLaboratory()
+{
+    TStation& station = AddStation("A");
+    {
+        TJournal journal(station.Journal);
+        TJournalRun anticipated = Run(TestFrame(6, {{0, 5}, {0, 40}, {0, 9}, {0, 10}, {0, 45}, {0, 50}}), "K-1");
+        TValidityThresholds strict;
+        strict.DoubtfulAnticipations = 2;
+        anticipated.Validity = JudgeValidity(*anticipated.Results, strict);
+        journal.Record(anticipated);
+        TJournalRun steady = Run(TestFrame(3, {{0, 40}, {0, 50}, {0, 60}}), "K-2");
+        steady.Validity = JudgeValidity(*steady.Results, {});
+        journal.Record(steady);
+    }
+    Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(AllSent(station) && station.Thresholds, Patience);
+    QVERIFY(*station.Thresholds == TValidityThresholds{});
+    QCOMPARE(station.ThresholdsFrom, TLabAddress::Parse(TestLabServer::Uri()).Target());
+    const QList<QStringList> judged{
+        {"A", "1", "2", "0", "0", "0.2250", "0.4750", "111.1", "true",
+         "2 antycypacje (bodźce 1, 3) – próg: 2 odpowiedzi szybsze niż 0,10 s", "1, 3", "2"},
+        {"A", "2", "0", "0", "0", "0.4000", "0.6000", "50.0", "false", "", "", "3"}};
+    const QString validity = "SELECT station, run, anticipations, lapses, missed, first_third_mean, last_third_mean,"
+                             " change_percent, doubtful, reasons, anticipation_stimuli, doubtful_anticipations"
+                             " FROM run_validity ORDER BY run";
+    QCOMPARE(Lab(validity), judged);
+    // As the laboratory's history opens the run: judged as its station judged it.
+    TLabDatabase owner(TLabAddress::Parse(TestLabServer::Uri()));
+    owner.Open();
+    const std::vector<TJournalRun> loaded = owner.Load(std::vector<TLabRunKey>{{"A", 1}, {"A", 2}});
+    QCOMPARE(loaded.size(), std::size_t(2));
+    TValidityThresholds strict;
+    strict.DoubtfulAnticipations = 2;
+    QVERIFY(loaded[0].Validity && *loaded[0].Validity == JudgeValidity(*loaded[0].Results, strict));
+    QVERIFY(loaded[1].Validity && !loaded[1].Validity->Doubtful());
+
+    // As the runs of a journal of before are after it is brought up to date: forwarded,
+    // their validity not. The laboratory's first, or a step between the two would find
+    // them there and mark them forwarded again.
+    QCOMPARE(Lab("DELETE FROM validity"), QList<QStringList>{});
+    QCOMPARE(Local(station.Journal, "DELETE FROM forwarded_validity"), QList<QStringList>{});
+    station.Forwarder->Nudge();
+    QTRY_COMPARE_WITH_TIMEOUT(Lab(validity), judged, Patience);
+
+    // The owner sets the laboratory's thresholds in SQL, as the handbook shows.
+    QCOMPARE(Lab("INSERT INTO laboratory_settings (name, value) VALUES ('validity_doubtful_anticipations', '2'),"
+                 " ('validity_anticipation_below', '12')"),
+             QList<QStringList>{});
+    station.Forwarder->Nudge();
+    TValidityThresholds laboratory;
+    laboratory.DoubtfulAnticipations = 2;
+    laboratory.AnticipationBelow = 12;
+    QTRY_VERIFY_WITH_TIMEOUT(station.Thresholds == laboratory, Patience);
+    for (const char* refused : {"('validity_lapse_factor', '1')", "('validity_doubtful_missed_percent', '101')",
+                                "('validity_anticipation_below', '0,1')"})
+        QCOMPARE(Lab(QString("INSERT INTO laboratory_settings (name, value) VALUES %1").arg(refused)).value(0).value(0),
+                 QString("<error>"));
+
+    // From a station's dialog, as its role.
+    laboratory.LapseFactor = 3;
+    SaveLabThresholds(owner, laboratory, "ola (stacja A)");
+    QVERIFY(ReadLabThresholds(owner) == laboratory);
+    QCOMPARE(Lab("SELECT name, value, changed_by FROM laboratory_settings ORDER BY name"),
+             (QList<QStringList>{{"validity_anticipation_below", "12", "velmora"},
+                                 {"validity_doubtful_anticipations", "2", "velmora"},
+                                 {"validity_doubtful_lapse_percent", "10", "ola (stacja A)"},
+                                 {"validity_doubtful_missed_percent", "20", "ola (stacja A)"},
+                                 {"validity_lapse_factor", "3", "ola (stacja A)"}}));
+    TLabDatabase board(
+        TLabAddress::Parse(QString("postgresql://velmora_board@%1:%2/%3")
+                               .arg(TestLabServer::Host())
+                               .arg(TestLabServer::Port())
+                               .arg(TestLabServer::Database())));
+    board.Open(TLabDatabase::NeverCancelled, TLabDatabase::TSchemaUse::AsItIs);
+    try {
+        SaveLabThresholds(board, {}, "ola (stacja A)");
+        QFAIL("a role without the right changed the laboratory's thresholds");
+    } catch (const TLabDbError& error) {
+        QVERIFY2(error.Reason().startsWith("rola „velmora_board” nie może zmieniać ustawień pracowni"),
+                 qPrintable(error.Reason()));
+    }
+    QVERIFY(ReadLabThresholds(owner) == laboratory);
 }
 
 // Even one that would work: the console keeps no password, whatever brought it.

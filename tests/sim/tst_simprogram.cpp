@@ -16,6 +16,7 @@ class TestSimProgram : public QObject {
 private slots:
     void parseArguments_data();
     void parseArguments();
+    void anticipationsAreCounted();
     void badArguments_data();
     void badArguments();
     void programExitCodes_data();
@@ -82,6 +83,13 @@ void TestSimProgram::parseArguments()
     QCOMPARE(commandLine.ShowHelp, help);
 }
 
+void TestSimProgram::anticipationsAreCounted()
+{
+    QCOMPARE(Parse({}).Options.Anticipations, 0);
+    QCOMPARE(Parse({"--anticipations", "3"}).Options.Anticipations, 3);
+    QCOMPARE(Parse({"--anticipations=98"}).Options.Anticipations, 98);
+}
+
 void TestSimProgram::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -99,6 +107,11 @@ void TestSimProgram::badArguments_data()
     QTest::newRow("speed-up with unit") << QStringList{"--speed-up", "10x"} << "--speed-up wants";
     QTest::newRow("speed-up too slow") << QStringList{"--speed-up", "0.001"} << "--speed-up wants";
     QTest::newRow("fault with value") << QStringList{"--hang-up=1"} << "--hang-up takes no value";
+    QTest::newRow("anticipations without value") << QStringList{"--anticipations"} << "--anticipations wants a value";
+    QTest::newRow("more anticipations than stimuli")
+        << QStringList{"--anticipations", "99"} << "--anticipations wants a whole number from 0 to 98";
+    QTest::newRow("anticipations not a number")
+        << QStringList{"--anticipations=-1"} << "--anticipations wants a whole number from 0 to 98";
 }
 
 void TestSimProgram::badArguments()

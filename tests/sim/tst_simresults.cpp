@@ -21,6 +21,8 @@ private slots:
     void fixedLayoutRepeatsItsLamps();
     void subjectsMissAndErr();
     void attentiveSubjectAnswersEveryStimulus();
+    void anticipationsSpreadOverTheRun_data();
+    void anticipationsSpreadOverTheRun();
 };
 
 static TTestSettings Settings(int programme, int tempo, TLayout layout, int stimuli)
@@ -182,6 +184,51 @@ void TestSimResults::attentiveSubjectAnswersEveryStimulus()
                     QVERIFY(Value(time) < AnswerWindow(settings));
                 }
             }
+}
+
+void TestSimResults::anticipationsSpreadOverTheRun_data()
+{
+    QTest::addColumn<int>("stimuli");
+    QTest::addColumn<int>("anticipations");
+    QTest::addColumn<QList<int>>("numbers");  // 1-based
+
+    QTest::newRow("none") << 49 << 0 << QList<int>{};
+    QTest::newRow("3 of 49") << 49 << 3 << QList<int>{13, 25, 37};
+    QTest::newRow("2 of 49") << 49 << 2 << QList<int>{17, 33};
+    QTest::newRow("every one") << 49 << 49 << [] {
+        QList<int> all;
+        for (int i = 1; i <= 49; ++i)
+            all << i;
+        return all;
+    }();
+    QTest::newRow("more than the run has") << 49 << 98 << QList<int>{};
+}
+
+// Answered in 0,05-0,09 s where asked, whatever the subject would have done; the other
+// stimuli and the counts as without them.
+void TestSimResults::anticipationsSpreadOverTheRun()
+{
+    QFETCH(int, stimuli);
+    QFETCH(int, anticipations);
+    QFETCH(QList<int>, numbers);
+    if (anticipations > stimuli)
+        for (int i = 1; i <= stimuli; ++i)
+            numbers << i;
+
+    const auto settings = Settings(1, 30, TLayout::Fixed, stimuli);
+    std::mt19937_64 plain{5}, early{5};
+    const auto without = GenerateRun(settings, plain).Results;
+    const auto with = GenerateRun(settings, early, false, anticipations).Results;
+    int answered = 0;
+    for (int i = 0; i < stimuli; ++i) {
+        const TTimePair time = with.Times[std::size_t(i)];
+        answered += !IsMissing(time);
+        if (numbers.contains(i + 1))
+            QVERIFY2(!IsMissing(time) && Value(time) >= 5 && Value(time) <= 9, qPrintable(QString::number(i + 1)));
+        else
+            QCOMPARE(time, without.Times[std::size_t(i)]);
+    }
+    QCOMPARE(int(with.ErrorCount + with.CorrectCount), answered);
 }
 
 QTEST_APPLESS_MAIN(TestSimResults)
