@@ -6,6 +6,7 @@
 
 #include "Configuration.h"
 #include "ProgrammeCounts.h"
+#include "RunValidity.h"
 #include "SubjectFactsText.h"
 
 namespace {
@@ -125,16 +126,17 @@ TSheetRun SheetRun(const TExamination& examination, const TJournalRun& run)
 
 }  // namespace
 
-QString ValidityText(const TJournalRun&)
+QString ValidityText(const TJournalRun& run)
 {
-    // The stores keep each run's validity; a run read from them does not carry it yet.
-    return {};
+    if (!run.Validity)
+        return {};
+    const QStringList reasons = ReasonsOf(*run.Validity);
+    return reasons.isEmpty() ? VerdictOf(*run.Validity) : VerdictOf(*run.Validity) + ": " + reasons.join("; ");
 }
 
-QString StratumText(const TMeasureScore&)
+QString StratumText(const TMeasureScore& score)
 {
-    // The stores keep each score's stratum; a score read from them does not carry it yet.
-    return {};
+    return QString::fromStdString(score.Stratum);
 }
 
 QString ConclusionMadeText(const TConclusion& conclusion)

@@ -48,6 +48,7 @@ QString RecordedFact(TStoreDialect dialect, const QString& field)
                                                           : "k.station = runs.station AND k.local_run = runs.local_run"
                                                             " ORDER BY k.local_id";
     return QString("(SELECT coalesce(k.old, '') FROM corrections k WHERE k.field = '%1' AND %2 LIMIT 1)").arg(field, run);
+}
 
 // The words of the reasons the run is doubtful for: empty when it can be trusted, NULL
 // when it was never judged.

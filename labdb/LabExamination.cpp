@@ -13,6 +13,7 @@
 #include "ScoreRows.h"
 #include "SqlStatements.h"
 #include "SubjectCode.h"
+#include "ValidityRows.h"
 
 namespace {
 
@@ -102,6 +103,18 @@ TLabExamination LabExaminationOf(TLabDatabase& database, const QString& code, co
         for (TJournalRun& run : examination.Runs)
             if (run.Scoring)
                 SortScores(run.Scoring->Scores);
+
+        const int judged = Count(ValidityColumns());
+        QSqlQuery validity = Select(connection,
+                                    QString("SELECT %1, station, local_run FROM validity WHERE (station, local_run)"
+                                            " IN (SELECT r.station, r.local_run FROM runs r WHERE %2)")
+                                        .arg(ValidityColumns(), DayRuns),
+                                    values);
+        while (validity.next())
+            if (const auto place =
+                    places.find({validity.value(judged).toString(), validity.value(judged + 1).toLongLong()});
+                place != places.end())
+                examination.Runs[place->second].Validity = ReadValidityRow(validity, 0);
 
         QSqlQuery conclusions = Select(connection,
                                        "SELECT c.station, c.local_id, c.run_station, c.local_run, c.text, c.at,"

@@ -25,6 +25,7 @@
 #include "LaboratoryName.h"
 #include "ModalCatcher.h"
 #include "Preferences.h"
+#include "RunValidity.h"
 #include "RunWindow.h"
 #include "SheetTexts.h"
 #include "SqlStatements.h"
@@ -104,6 +105,15 @@ void TestExamination::init()
     const auto record = [&](TestRunPlan plan, const TSubjectFacts& facts = {}) {
         TJournalRun run = TestRun(plan);
         run.Facts = facts;
+        // Judged as a reception is, the first with a threshold that finds its 0,45 s an
+        // anticipation, the third not at all, as a journal of before has them.
+        TValidityThresholds thresholds;
+        if (FRuns.empty()) {
+            thresholds.AnticipationBelow = 46;
+            thresholds.DoubtfulAnticipations = 1;
+        }
+        if (FRuns.size() != 2)
+            run.Validity = JudgeValidity(*run.Results, thresholds);
         FJournal->Record(run);
         FRuns.push_back(run.Run);
     };
@@ -182,8 +192,10 @@ void TestExamination::runsOfOneDayAtOneStation()
     QCOMPARE(sheet.Runs[2].Scores[0].Level, QString("wysoki, N=40"));
     QCOMPARE(sheet.Runs[2].Scores[1].Level, QString("niski, mało danych (N=12)"));
     QCOMPARE(sheet.Runs[2].Scores[1].Mark, std::optional<int>(3));
-    // Validity is the stores' to give; a run read from them says nothing of it yet.
-    QCOMPARE(sheet.Runs[0].Validity, QString());
+    // Whether each run can be trusted, with its reasons; nothing for a run never judged.
+    QCOMPARE(sheet.Runs[0].Validity,
+             QString("wynik wątpliwy: 1 antycypacja (bodziec 1) – próg: 1 odpowiedź szybsza niż 0,46 s"));
+    QCOMPARE(sheet.Runs[2].Validity, QString());
 }
 
 void TestExamination::conclusionKeepsItsTrail()

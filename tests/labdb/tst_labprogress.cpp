@@ -21,6 +21,7 @@
 #include "LabExamination.h"
 #include "LabExaminationSource.h"
 #include "LabMeasuredRuns.h"
+#include "LabValidity.h"
 #include "LabRunSource.h"
 #include "LabWorker.h"
 #include "ProgressWindow.h"
@@ -126,6 +127,8 @@ void TestLabProgress::Record(TStation& station, const std::vector<TestRunPlan>& 
 {
     for (TestRunPlan plan : plans) {
         TJournalRun run = TestRun(plan.Station(station.Name));
+        if (run.Results)
+            run.Validity = JudgeValidity(*run.Results, {});
         station.Journal->Record(run);
         station.Runs.push_back(run.Run);
     }
@@ -146,6 +149,9 @@ void TestLabProgress::Forward(TStation& station)
     const std::vector<TConclusion> conclusions = queue.NextConclusions(100);
     StoreConclusions(*FLab, station.Name, conclusions);
     queue.AcknowledgeConclusions(conclusions);
+    const std::vector<TForwardedValidity> judged = queue.NextValidity(100);
+    StoreValidity(*FLab, station.Name, judged);
+    queue.AcknowledgeValidity(judged);
 }
 
 std::vector<TMeasuredRun> TestLabProgress::BothJournals(const std::function<std::vector<TMeasuredRun>(TJournal&)>& read)
@@ -276,11 +282,12 @@ void TestLabProgress::examinationAtEveryStation()
         keys << QString("%1/%2").arg(run.Station).arg(run.Run);
     // Neither the other day's runs of the subject nor another subject's.
     QCOMPARE(keys, (QStringList{"stacja-1/2", "stacja-2/3", "stacja-1/5"}));
-    // Each with its newest scoring, as a run loaded whole has it.
-    for (const TJournalRun& run : runs)
-        QCOMPARE(run.Scoring.has_value(), FLab->Load(std::vector<TLabRunKey>{{run.Station, run.Run}})
-                                              .front()
-                                              .Scoring.has_value());
+    // Each with its newest scoring and its validity, as a run loaded whole has them.
+    for (const TJournalRun& run : runs) {
+        const TJournalRun whole = FLab->Load(std::vector<TLabRunKey>{{run.Station, run.Run}}).front();
+        QCOMPARE(run.Scoring.has_value(), whole.Scoring.has_value());
+        QVERIFY(run.Validity && run.Validity == whole.Validity);
+    }
     QCOMPARE(runs[0].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 2}}).front().Scoring->Scores);
     QCOMPARE(runs[2].Scoring->Scores.size(), std::size_t(2));
     QCOMPARE(runs[2].Scoring->Scores, FLab->Load(std::vector<TLabRunKey>{{"stacja-1", 5}}).front().Scoring->Scores);
