@@ -1,4 +1,4 @@
-// velmora-screenshot [--run | --progress | --f1] <folder> [window arguments...]
+// velmora-screenshot [--run | --examination | --progress | --f1] <folder> [window arguments...]
 //
 // Renders the window with each of its three pages into <folder>/velmora-<page>.png,
 // the results journal's history into velmora-history.png, the shown result's run window,
@@ -18,7 +18,8 @@
 // subject's "Karta badania" of a day with a retest into velmora-examination.png and, printed,
 // velmora-examination.pdf, and nothing else. With --f1 it presses F1 in every window and dialog that has a section of the manual, opened
 // on the same demonstration journal, and saves each beside the manual as F1 opened it, into
-// f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else.
+// f1-<window>.png (ScreenshotHelp.h); it fails when the manual opens anywhere else. With --examination it
+// examines people against the apparatus, as ScreenshotExaminationRuns.h tells, and nothing else.
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include "ReassessDialog.h"
 #include "RunReport.h"
 #include "ScreenshotExamination.h"
+#include "ScreenshotExaminationRuns.h"
 #include "ScreenshotHelp.h"
 #include "ScreenshotProgress.h"
 #include "ScreenshotSteps.h"
@@ -138,10 +140,11 @@ int main(int argc, char** argv)
     const bool run = !arguments.isEmpty() && arguments.first() == "--run";
     const bool progress = !arguments.isEmpty() && arguments.first() == "--progress";
     const bool help = !arguments.isEmpty() && arguments.first() == "--f1";
-    if (run || progress || help)
+    const bool examination = !arguments.isEmpty() && arguments.first() == "--examination";
+    if (run || progress || help || examination)
         arguments.removeFirst();
     if (arguments.isEmpty()) {
-        QTextStream(stderr) << "usage: velmora-screenshot [--run | --progress | --f1] <folder> [window arguments...]\n";
+        QTextStream(stderr) << "usage: velmora-screenshot [--run | --examination | --progress | --f1] <folder> [window arguments...]\n";
         return 2;
     }
     const QDir folder(arguments.takeFirst());
@@ -170,6 +173,8 @@ int main(int argc, char** argv)
         return SaveProgressPictures(window, folder) && SaveExaminationPictures(window, folder) ? 0 : 1;
     if (help)
         return SaveHelpPictures(window, folder) ? 0 : 1;
+    if (examination)
+        return DoExaminationRuns(window, folder, DoRun) ? 0 : 1;
     if (run && !DoRun(window))
         return 1;
     if (!run && arguments.value(0) == "test") {

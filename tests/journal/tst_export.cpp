@@ -216,7 +216,7 @@ void TestExport::csvRoundTrip()
     QCOMPARE(field(3, "std_dev_s"), QString("0,0000"));
     QCOMPARE(field(3, "t98"), QString("0,05"));
     // 0,40 -- 0,60 0,50 2,50: 2,50 is over twice the median 0,55, one of five missed.
-    QCOMPARE(wide[1].mid(25 + 98 + 20),
+    QCOMPARE(wide[1].mid(28 + 98 + 29),
              (QStringList{"1",
                           "zahamowania w 25 % odpowiedzi (1 z 4) – próg: 10 % odpowiedzi dłuższych niż 2 × mediana; "
                           "pominięto 20 % bodźców (1 z 5) – próg: 20 % bodźców",

@@ -169,9 +169,11 @@ void TestWorkbooks::runsWorkbook()
     QCOMPARE(header[14], QString("czas"));
     QCOMPARE(header[14 + 9], QString("czas_sten"));
     // Where each sten comes from, after them.
-    QCOMPARE(header.mid(14 + 18), (QStringList{"czas_stratum", "bledy_stratum", "poprawne_stratum",
+    QCOMPARE(header.mid(14 + 18, 9), (QStringList{"czas_stratum", "bledy_stratum", "poprawne_stratum",
                                               "sredni_czas_stratum", "mediana_czasu_stratum", "odchylenie_czasu_stratum",
                                               "najdluzszy_czas_stratum", "najkrotszy_czas_stratum", "pominiete_stratum"}));
+    // Whether each run can be trusted, at the very end.
+    QCOMPARE(header.mid(14 + 27, 2), (QStringList{"doubtful", "reasons"}));
     QCOMPARE(rows.size(), qsizetype(4));
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const QJsonArray row = rows[qsizetype(i) + 1].toArray();
