@@ -67,6 +67,9 @@ bool Examine(TForm1& window, const TPerson& person, const std::function<bool(TFo
     facts.ComboGrupa->setCurrentText(QString());
     QApplication::processEvents();
     for (int i = 0; i < person.Runs; ++i) {
+        // The operator's NOWY before every run after the first.
+        if (window.Session().ShownRun())
+            window.findChild<QPushButton*>("NOWY")->click();
         if (!run(window))
             return false;
         if (!WaitUntil([&] { return window.Session().ShownRun() && window.Session().ShownRun()->Scoring; },
