@@ -438,33 +438,32 @@ void TWindowJournal::ShowExamination(const TJournalRun& run, bool laboratory)
         FShowExamination(run, laboratory);
 }
 
+std::optional<std::vector<TJournalRun>> TWindowJournal::LoadRecorded(qint64 number)
+{
+    try {
+        return FRecorder.Journal().Load(std::vector<qint64>{number});
+    } catch (const TJournalError& error) {
+        Tell(FRecorder.ReadFailure(error.Reason()));
+        return std::nullopt;
+    }
+}
+
 void TWindowJournal::ShowRecordedExamination(qint64 number)
 {
     if (!FShowExamination)
         return;
-    std::vector<TJournalRun> runs;
-    try {
-        runs = FRecorder.Journal().Load(std::vector<qint64>{number});
-    } catch (const TJournalError& error) {
-        Tell(FRecorder.ReadFailure(error.Reason()));
-        return;
-    }
-    if (!runs.empty())
-        FShowExamination(runs.front(), false);
+    if (const auto runs = LoadRecorded(number); runs && !runs->empty())
+        FShowExamination(runs->front(), false);
 }
 
 void TWindowJournal::ShowRecorded(qint64 number)
 {
-    std::vector<TJournalRun> runs;
-    try {
-        runs = FRecorder.Journal().Load(std::vector<qint64>{number});
-    } catch (const TJournalError& error) {
-        Tell(FRecorder.ReadFailure(error.Reason()));
+    const auto runs = LoadRecorded(number);
+    if (!runs)
         return;
-    }
-    if (runs.empty())
+    if (runs->empty())
         Tell(QString("Badania nr %1 nie ma w dzienniku wyników").arg(number));
-    else if (!ShowRun(runs.front()))
+    else if (!ShowRun(runs->front()))
         Tell(QString("Badanie nr %1 to odbiór uszkodzony: nie ma wyników do pokazania").arg(number));
 }
 

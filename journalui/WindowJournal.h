@@ -144,6 +144,9 @@ public:
     TWindowProgress* Progress;
 
 private:
+    // The recorded run of that number (none when the journal has no such run); nullopt,
+    // the operator told why, when the journal cannot be read.
+    std::optional<std::vector<TJournalRun>> LoadRecorded(qint64 number);
     void UpdateActions();
     // A code that differs from a known one only in case is told at once: it is almost
     // always the same subject, and would be grouped apart in the laboratory's analysis.
